@@ -7,7 +7,7 @@
 #include "res/resource_ids.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/engine_startup.h"
-#include "ui/window/window_model.h"
+#include "ui/model/window_model.h"
 
 namespace {
 

@@ -9,9 +9,12 @@ JOBS=${JOBS:-$(nproc)}
 
 bash scripts/setup-machine.sh
 
+echo "== layers"
+bash scripts/check-layers.sh
+
 echo "== build: 32-bit (shipped)"
 cmake -S . -B build/i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_TESTS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build build/i686 -j "$JOBS"
 
 echo "== build: 64-bit (tests)"

@@ -23,7 +23,7 @@
 #include "tests/support/test_surface.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
-#include "ui/render/geometry.h"
+#include "ui/model/geometry.h"
 #include "ui/render/rect_conversions.h"
 
 namespace {

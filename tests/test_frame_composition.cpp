@@ -5,7 +5,7 @@
 #include "tests/support/test_support.h"
 #include "ui/render/frame_composition.h"
 #include "ui/window/skin_window.h"
-#include "ui/window/window_model.h"
+#include "ui/model/window_model.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(FrameTest, MaximisedWindowHasNoMarginAndNoShadow) {
 
   // The border zone is three pixels wide: a redraw four pixels in leaves the edge alone.
   Mark(skin, 0, h / 2, 0xFFFF00FF);
-  RedrawRect(skin.WindowIndex, MakeRectF(4, static_cast<float>(h / 2 - 10), 20, 20));
+  RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(4, static_cast<float>(h / 2 - 10), 20, 20));
   EXPECT_EQ(Frame(skin, 0, h / 2), 0xFFFF00FFu);
 }
 
@@ -95,7 +95,7 @@ TEST_F(FrameTest, RedrawInsideTheClientAreaLeavesTheEdges) {
   Mark(skin, 5, 100, 0xFF00FF00);   // border
   Mark(skin, 110, 110, 0xFFFF0000);  // inside the dirty rectangle
   Mark(skin, 130, 110, 0xFFFF0000);  // outside it
-  RedrawRect(skin.WindowIndex, MakeRectF(100, 100, 20, 20));
+  RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(100, 100, 20, 20));
   EXPECT_EQ(Frame(skin, 110, 110), kThemeArgb) << "restored from the background";
   EXPECT_EQ(Frame(skin, 130, 110), 0xFFFF0000u) << "only the rectangle is touched";
   EXPECT_EQ(Frame(skin, 5, 100), 0xFF00FF00u);
@@ -103,7 +103,7 @@ TEST_F(FrameTest, RedrawInsideTheClientAreaLeavesTheEdges) {
 
   // Without restoring the background the old content stays under the controls.
   Mark(skin, 110, 110, 0xFFFF0000);
-  RedrawRect(skin.WindowIndex, MakeRectF(100, 100, 20, 20), 1, 0);
+  RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(100, 100, 20, 20), 1, 0);
   EXPECT_EQ(Frame(skin, 110, 110), 0xFFFF0000u);
 }
 
@@ -112,12 +112,12 @@ TEST_F(FrameTest, RedrawInTheBorderZoneClearsTheShadowRingUntilEdgesAreRedrawn) 
   TestHostWindow host;
   skin.Create(host, {.ThemeColour = kTheme, .CaptionFlags = 0, .LayerAlpha = 255, .FixedSize = 1});
   ASSERT_GT(AlphaOf(Frame(skin, 4, 100)), 0u);
-  RedrawRect(skin.WindowIndex, MakeRectF(6, 150, 20, 20));
+  RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(6, 150, 20, 20));
   EXPECT_EQ(Frame(skin, 4, 100), 0u) << "the whole ring is cleared";
   EXPECT_EQ(Frame(skin, 150, 203), 0u);
   EXPECT_EQ(Frame(skin, 150, 100), kThemeArgb);
 
-  DrawFrameEdges(skin.WindowIndex, MakeRectF(6, 150, 20, 20), 1);
+  DrawFrameEdges(RecordOf(skin.WindowIndex), MakeRectF(6, 150, 20, 20), 1);
   EXPECT_NEAR(static_cast<int>(AlphaOf(Frame(skin, 4, 100))), 75, 3) << "a control that shows itself brings it back";
 }
 
@@ -129,7 +129,7 @@ TEST_F(FrameTest, RedrawPaintsOverlappingVisibleControlsOnly) {
   overlapping.Register(host, MakeRectF(110, 110, 30, 30), ControlKind::Button);
   beside.Register(host, MakeRectF(120, 100, 20, 20), ControlKind::Button);  // touches the right edge
   hidden.Register(host, MakeRectF(100, 100, 10, 10), ControlKind::Button, 0);
-  RedrawRect(skin.WindowIndex, MakeRectF(100, 100, 20, 20));
+  RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(100, 100, 20, 20));
   ASSERT_EQ(overlapping.Count(WM_PAINT), 1);
   EXPECT_EQ(overlapping.Log.back().LParam, -1);
   EXPECT_EQ(overlapping.Log.back().Present, 0) << "controls draw into the frame only";
@@ -138,7 +138,7 @@ TEST_F(FrameTest, RedrawPaintsOverlappingVisibleControlsOnly) {
   EXPECT_EQ(Frame(skin, 115, 115), 0xFF0000FFu);
 
   skin.Busy = 1;
-  RedrawRect(skin.WindowIndex, MakeRectF(100, 100, 20, 20));
+  RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(100, 100, 20, 20));
   EXPECT_EQ(overlapping.Count(WM_PAINT), 1) << "dropped while busy";
   skin.Busy = 0;
 }
@@ -220,7 +220,7 @@ TEST_F(FrameTest, SkinningTwoHundredWindowsLeaksNoGdiObject) {
     skin.Create(host, {.ThemeColour = kTheme, .LayerAlpha = 200, .FixedSize = 1});
     control.Register(host, MakeRectF(100, 100, 20, 20), ControlKind::Label);
     skin.Repaint();
-    RedrawRect(skin.WindowIndex, MakeRectF(0, 0, 50, 50));
+    RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(0, 0, 50, 50));
     PumpMessages();
   };
   for (int i = 0; i < 3; ++i) cycle();  // let the system's caches settle

@@ -8,7 +8,7 @@
 #include "app/app_globals.h"
 #include "app/program_main.h"
 #include "tests/support/test_support.h"
-#include "ui/window/window_model.h"
+#include "ui/model/window_model.h"
 
 namespace {
 

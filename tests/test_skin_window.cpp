@@ -3,8 +3,9 @@
 
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
+#include "ui/controls/unregister_control.h"
 #include "ui/window/skin_window.h"
-#include "ui/window/window_model.h"
+#include "ui/model/window_model.h"
 
 namespace {
 

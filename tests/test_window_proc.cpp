@@ -6,7 +6,7 @@
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/window/skin_window.h"
-#include "ui/window/window_model.h"
+#include "ui/model/window_model.h"
 #include "ui/window/window_proc.h"
 
 namespace {
@@ -22,16 +22,8 @@ class GraphicsRecorder {
  public:
   GraphicsRecorder() {
     current_ = this;
-    AlphaBlendCall = [](HDC target, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh,
-                        BLENDFUNCTION blend) -> BOOL {
-      current_->Blends.push_back({target, x, y, w, h, blend.SourceConstantAlpha});
-      return AlphaBlend(target, x, y, w, h, source, sx, sy, sw, sh, blend);
-    };
-    UpdateLayeredWindowCall = [](HWND window, const UPDATELAYEREDWINDOWINFO* info) -> BOOL {
-      current_->Updates.push_back(info->hdcSrc);
-      if (current_->OnUpdate) current_->OnUpdate(info->hdcSrc, info->psize ? *info->psize : SIZE{});
-      return UpdateLayeredWindowIndirect(window, info);
-    };
+    AlphaBlendCall = RecordBlend;
+    UpdateLayeredWindowCall = RecordUpdate;
   }
   ~GraphicsRecorder() {
     AlphaBlendCall = AlphaBlend;
@@ -51,6 +43,19 @@ class GraphicsRecorder {
   std::function<void(HDC, SIZE)> OnUpdate;
 
  private:
+  // The seams take the system's calling convention, which a lambda does not have in the
+  // 32-bit build.
+  static BOOL WINAPI RecordBlend(HDC target, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh,
+                                 BLENDFUNCTION blend) {
+    current_->Blends.push_back({target, x, y, w, h, blend.SourceConstantAlpha});
+    return AlphaBlend(target, x, y, w, h, source, sx, sy, sw, sh, blend);
+  }
+  static BOOL WINAPI RecordUpdate(HWND window, const UPDATELAYEREDWINDOWINFO* info) {
+    current_->Updates.push_back(info->hdcSrc);
+    if (current_->OnUpdate) current_->OnUpdate(info->hdcSrc, info->psize ? *info->psize : SIZE{});
+    return UpdateLayeredWindowIndirect(window, info);
+  }
+
   static inline GraphicsRecorder* current_ = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include "ui/engine/engine_startup.h"
 #include "ui/render/frame_composition.h"
 #include "ui/window/skin_window.h"
-#include "ui/window/window_model.h"
+#include "ui/model/window_model.h"
 #include "ui/window/window_proc.h"
 
 namespace {
@@ -55,12 +55,12 @@ int main() {
 
   constexpr int kRuns = 300;
   const double repaint = MedianMicroseconds(kRuns, [&] { skin.Repaint(); });
-  const double redraw = MedianMicroseconds(kRuns, [&] { RedrawRect(skin.WindowIndex, MakeRectF(120, 90, 20, 20)); });
+  const double redraw = MedianMicroseconds(kRuns, [&] { RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(120, 90, 20, 20)); });
   const double present = MedianMicroseconds(
       kRuns, [&] { PresentLayered(window, record.PresentSurface.Dc, skin.WindowSize.Width, skin.WindowSize.Height); });
   // The partial redraw without the final present: what the redraw itself composes.
   const double composeOnly =
-      MedianMicroseconds(kRuns, [&] { RedrawRect(skin.WindowIndex, MakeRectF(120, 90, 20, 20), 0); });
+      MedianMicroseconds(kRuns, [&] { RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(120, 90, 20, 20), 0); });
 
   std::printf("window 289 x 206, layered, %d runs each (median)\n", kRuns);
   std::printf("Repaint                       %9.1f us\n", repaint);

@@ -13,7 +13,7 @@
 #include "ui/engine/engine_startup.h"
 #include "ui/engine/text_codec.h"
 #include "ui/window/skin_window.h"
-#include "ui/window/window_model.h"
+#include "ui/model/window_model.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "ui/render/colour.h"
-#include "ui/render/geometry.h"
+#include "ui/model/geometry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <map>
 
-#include "ui/window/window_model.h"
+#include "ui/model/window_model.h"
 
 namespace {
 

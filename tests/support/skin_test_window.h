@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/controls/skin_control.h"
-#include "ui/window/surface.h"
+#include "ui/model/surface.h"
 
 // A visible top-level window whose own procedure records the messages it receives.
 class TestHostWindow {

@@ -3,17 +3,7 @@
 #pragma once
 
 #include "ui/controls/skin_control.h"
-
-// Caption button types: the CaptionFlags bit of each button.
-enum CaptionButtonType : int {
-  CaptionClose = 4,
-  CaptionMaximise = 8,
-  CaptionMinimise = 16,
-  CaptionMenu = 32,
-  CaptionSkin = 64,
-  CaptionChat = 128,
-  CaptionSettings = 256,
-};
+#include "ui/model/window_state.h"
 
 class SkinCaptionButton : public SkinControl {
  public:

@@ -1,8 +1,8 @@
 #include "ui/controls/skin_control.h"
 
+#include "ui/controls/unregister_control.h"
+#include "ui/model/window_model.h"
 #include "ui/render/frame_composition.h"
-#include "ui/window/skin_window.h"
-#include "ui/window/window_model.h"
 
 void SkinControl::Register(HWND host, const RectF& bounds, int kind, std::optional<int> visible, int pressable,
                            std::optional<int> cursorId) {
@@ -44,15 +44,15 @@ void SkinControl::Move(std::optional<float> left, std::optional<float> top, std:
   if (FloatLess(record.Bounds.Height, 0.0f)) record.Bounds.Height = 0.0f;
   Bounds = record.Bounds;
   if (redraw == 0) return;
-  SkinWindow* skin = SkinOf(WindowIndex);
-  if (!skin || skin->Busy) return;
+  WindowRecord& window = RecordOf(WindowIndex);
+  if (window.Owner->Busy) return;
   if (record.Visible) {
     record.Visible = 0;
-    RedrawRect(WindowIndex, oldArea, 1);
+    RedrawRect(window, oldArea, 1);
     record.Visible = 1;
     SendToControl(WindowIndex, index, record.HostWindow, WM_PAINT, 0, -1, 1, 0);
   } else {
-    RedrawRect(WindowIndex, oldArea, 1);
+    RedrawRect(window, oldArea, 1);
   }
 }
 

@@ -2,8 +2,6 @@
 
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
-#include "ui/window/skin_window.h"
-#include "ui/window/window_model.h"
 
 namespace {
 
@@ -11,23 +9,22 @@ constexpr float kPictureCornerSize = 6.0f;
 
 }  // namespace
 
-std::uint32_t PictureThemeColour(const SkinWindow& skin) {
-  const GdipImage& picture = skin.BackgroundImage;
+std::uint32_t PictureThemeColour(const GdipImage& picture) {
   const int x = static_cast<int>(picture.Width() * 0.85);
   const int y = static_cast<int>(picture.Height() * 0.85);
   return ArgbToColorRef(picture.GetPixel(x, y)).Colour;
 }
 
-void DecideThemeColour(SkinWindow& skin, std::optional<int> themeColour) {
+void DecideThemeColour(WindowState& state, std::optional<int> themeColour) {
   if (themeColour && *themeColour != -1) {
-    skin.ThemeColour = static_cast<std::uint32_t>(*themeColour);
-  } else if (skin.BackgroundImage.GetHandle()) {
-    skin.ThemeColour = PictureThemeColour(skin);
+    state.ThemeColour = static_cast<std::uint32_t>(*themeColour);
+  } else if (state.BackgroundImage.GetHandle()) {
+    state.ThemeColour = PictureThemeColour(state.BackgroundImage);
   }
 }
 
-void BuildBackgroundSurface(SkinWindow& skin, int margin) {
-  WindowRecord& record = RecordOf(skin.WindowIndex);
+void BuildBackgroundSurface(WindowRecord& record, int margin) {
+  const WindowState& skin = *record.Owner;
   GpGraphics* graphics = record.BackgroundSurface.Graphics;
   const float m = static_cast<float>(margin);
   const RectF client = MakeRectF(m, m, static_cast<float>(skin.WindowSize.Width) - 2 * m,
@@ -57,8 +54,8 @@ void BuildBackgroundSurface(SkinWindow& skin, int margin) {
   if (clip) GdipDeletePath(clip);
 }
 
-void SetWindowShape(SkinWindow& skin) {
-  WindowRecord& record = RecordOf(skin.WindowIndex);
+void SetWindowShape(WindowRecord& record) {
+  const WindowState& skin = *record.Owner;
   if (skin.FrameStyle == 0) {
     SetWindowRgn(record.Hwnd, nullptr, TRUE);
     return;

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <optional>
 
-class SkinWindow;
+#include "ui/engine/gdip_image.h"
+#include "ui/model/window_model.h"
 
 // A given colour other than -1 becomes the theme colour; otherwise a picture's colour is
 // taken; otherwise the colour stays.
-void DecideThemeColour(SkinWindow& skin, std::optional<int> themeColour);
+void DecideThemeColour(WindowState& state, std::optional<int> themeColour);
 // The colour sampled from a picture: its pixel at 85 % of its width and height.
-std::uint32_t PictureThemeColour(const SkinWindow& skin);
+std::uint32_t PictureThemeColour(const GdipImage& picture);
 // Builds the BackgroundSurface for frame margin `margin`.
-void BuildBackgroundSurface(SkinWindow& skin, int margin);
+void BuildBackgroundSurface(WindowRecord& window, int margin);
 // Gives a window that is not layered its rounded outline.
-void SetWindowShape(SkinWindow& skin);
+void SetWindowShape(WindowRecord& window);

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "ui/engine/gdiplus_api.h"
-#include "ui/render/geometry.h"
+#include "ui/model/geometry.h"
 
 namespace draw {
 

@@ -1,147 +1,17 @@
 #include "ui/render/frame_composition.h"
 
-#include <string>
-
 #include "ui/engine/engine_globals.h"
-#include "ui/render/background.h"
-#include "ui/window/window_properties.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
-#include "ui/window/skin_window.h"
-#include "ui/window/window_model.h"
-#include "ui/window/window_proc.h"
+#include "ui/render/layered_present.h"
 
 namespace {
 
 constexpr int kShadowMargin = 5;
-constexpr int kIconSize = 16;
 
 void CopyRect(HDC target, HDC source, const IntRect& r) {
   BitBlt(target, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, source, r.Left, r.Top, SRCCOPY);
 }
-
-HICON WindowIcon(HWND window) {
-  auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
-  if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
-  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICONSM));
-  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICON));
-  return icon;
-}
-
-}  // namespace
-
-int FrameMarginOf(HWND window) { return IsZoomed(window) ? 0 : 5; }
-
-int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, std::optional<int> themeColour,
-                        bool deferred) {
-  if (!IsValidIndex(WindowIndex, 0, false)) return 0;
-  WindowRecord& record = RecordOf(WindowIndex);
-  if (!record.WindowDc) return 0;
-  HWND window = record.Hwnd;
-  Busy = 1;
-
-  if (picture) BackgroundImage.LoadFromMemory(*picture);
-  DecideThemeColour(*this, themeColour);
-
-  const int m = FrameMarginOf(window);
-  const int W = WindowSize.Width;
-  const int H = WindowSize.Height;
-  Surface& background = record.BackgroundSurface;
-  Surface& frame = record.FrameSurface;
-
-  BuildBackgroundSurface(*this, m);
-  if (OnBackgroundPainted) OnBackgroundPainted(window, background.Graphics, background.Dc, W, H);
-  BitBlt(frame.Dc, 0, 0, W, H, background.Dc, 0, 0, SRCCOPY);
-
-  GdipImage icon;  // released when the repaint ends
-  if (FrameStyle != 1) {
-    if (CaptionFlags != 0 && (CaptionFlags & CaptionIcon)) {
-      if (HICON handle = WindowIcon(window)) icon.LoadFromIcon(handle);
-      const int at = m + 6;
-      if (icon.GetHandle()) {
-        GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, kIconSize, kIconSize);
-      }
-      BitBlt(frame.Dc, at, at, kIconSize, kIconSize, background.Dc, at, at, SRCCOPY);
-      IconControl.Move(static_cast<float>(at), static_cast<float>(at));
-    }
-    char title[256] = {};
-    GetWindowTextA(window, title, sizeof title);
-    DrawTitle(title, false, false);
-  }
-
-  LayoutCaptionButtons(*this, m);
-  if (OnFramePainted) OnFramePainted(window, background.Graphics, background.Dc, W, H);
-  PaintControls(WindowIndex);
-
-  if (FrameStyle != 1) {
-    if (record.LayerAlpha == -1) SetWindowShape(*this);
-    DrawBorder(WindowIndex, W, H, m, FrameStyle);
-    if (record.LayerAlpha != -1 && m > 0) {
-      DrawShadow(frame.Graphics,
-                 MakeRectF(static_cast<float>(m), static_cast<float>(m), static_cast<float>(W - 2 * m),
-                           static_cast<float>(H - 2 * m)),
-                 FrameStyle, 0);
-    }
-  }
-
-  if (deferred) {
-    // The fade-in shows the new frame step by step and ends the busy state.
-    StartTimer(window, FadeTimerId);
-    return 1;
-  }
-
-  if (record.LayerAlpha == -1) {
-    BitBlt(record.WindowDc, 0, 0, W, H, frame.Dc, 0, 0, SRCCOPY);
-  } else {
-    BitBlt(record.PresentSurface.Dc, 0, 0, W, H, frame.Dc, 0, 0, SRCCOPY);
-    PresentLayered(window, record.PresentSurface.Dc, W, H);
-  }
-  Busy = 0;
-  return 1;
-}
-
-void PaintControls(int windowIndex) {
-  WindowRecord& record = RecordOf(windowIndex);
-  const SkinWindow* skin = record.Owner;
-  const RectF whole = MakeRectF(0, 0, static_cast<float>(skin->WindowSize.Width),
-                                static_cast<float>(skin->WindowSize.Height));
-  for (std::size_t i = 0; i < record.ControlTable.size(); ++i) {
-    const ControlRecord& control = *record.ControlTable[i];
-    if ((control.Visible & 1) && RectsOverlap(control.Bounds, whole)) {
-      SendToControl(windowIndex, static_cast<int>(i) + 1, record.Hwnd, WM_PAINT, 0, -1, 0, 0);
-    }
-  }
-}
-
-void RedrawRect(int windowIndex, const RectF& rect, int present, int restoreBackground) {
-  SkinWindow* skin = SkinOf(windowIndex);
-  if (!skin || skin->Busy == 1) return;
-  WindowRecord& record = RecordOf(windowIndex);
-  const IntRect r = RectFToIntRect(rect);
-  if (restoreBackground != 0) CopyRect(record.FrameSurface.Dc, record.BackgroundSurface.Dc, r);
-
-  for (std::size_t i = 0; i < record.ControlTable.size(); ++i) {
-    const ControlRecord& control = *record.ControlTable[i];
-    if (control.Visible != 0 && RectsOverlap(control.Bounds, rect)) {
-      SendToControl(windowIndex, static_cast<int>(i) + 1, record.Hwnd, WM_PAINT, 0, -1, 0, 0);
-    }
-  }
-  DrawFrameEdges(windowIndex, rect, 0);
-
-  if (record.LayerAlpha == -1 && record.PresentSurface) CopyRect(record.PresentSurface.Dc, record.FrameSurface.Dc, r);
-  if (present == 0) return;
-  if (record.LayerAlpha == -1) {
-    CopyRect(record.WindowDc, record.FrameSurface.Dc, r);
-    return;
-  }
-  CopyRect(record.PresentSurface.Dc, record.FrameSurface.Dc, r);
-  // Inside the border zone the whole margin ring may have changed; elsewhere only R did.
-  const RECT dirty{r.Left, r.Top, r.Right, r.Bottom};
-  PresentLayered(record.Hwnd, record.PresentSurface.Dc, record.WindowRect.right - record.WindowRect.left,
-                 record.WindowRect.bottom - record.WindowRect.top, TouchesBorderZone(windowIndex, rect) ? nullptr : &dirty);
-}
-
-namespace {
 
 // The frame margin and the window's size, as the frame edges use them.
 struct FrameExtent {
@@ -150,10 +20,10 @@ struct FrameExtent {
   float Height;
 };
 
-FrameExtent FrameExtentOf(const WindowRecord& record) {
-  return {static_cast<float>(FrameMarginOf(record.Hwnd)),
-          static_cast<float>(record.WindowRect.right - record.WindowRect.left),
-          static_cast<float>(record.WindowRect.bottom - record.WindowRect.top)};
+FrameExtent FrameExtentOf(const WindowRecord& window) {
+  return {static_cast<float>(FrameMarginOf(window.Hwnd)),
+          static_cast<float>(window.WindowRect.right - window.WindowRect.left),
+          static_cast<float>(window.WindowRect.bottom - window.WindowRect.top)};
 }
 
 bool InBorderZone(const FrameExtent& e, const RectF& rect) {
@@ -164,36 +34,88 @@ bool InBorderZone(const FrameExtent& e, const RectF& rect) {
 
 }  // namespace
 
-bool TouchesBorderZone(int windowIndex, const RectF& rect) {
-  return InBorderZone(FrameExtentOf(RecordOf(windowIndex)), rect);
+int FrameMarginOf(HWND window) { return IsZoomed(window) ? 0 : 5; }
+
+void PaintControls(WindowRecord& window) {
+  const WindowState& state = *window.Owner;
+  const RectF whole = MakeRectF(0, 0, static_cast<float>(state.WindowSize.Width),
+                                static_cast<float>(state.WindowSize.Height));
+  for (std::size_t i = 0; i < window.ControlTable.size(); ++i) {
+    const ControlRecord& control = *window.ControlTable[i];
+    if ((control.Visible & 1) && RectsOverlap(control.Bounds, whole)) {
+      SendToControl(state.WindowIndex, static_cast<int>(i) + 1, window.Hwnd, WM_PAINT, 0, -1, 0, 0);
+    }
+  }
 }
 
-void DrawFrameEdges(int windowIndex, const RectF& rect, int redrawEdges) {
-  SkinWindow* skin = SkinOf(windowIndex);
-  if (!skin || skin->FrameStyle == 1) return;
-  WindowRecord& record = RecordOf(windowIndex);
-  const FrameExtent extent = FrameExtentOf(record);
+void ShowWholeFrame(WindowRecord& window, int width, int height) {
+  if (window.LayerAlpha == -1) {
+    BitBlt(window.WindowDc, 0, 0, width, height, window.FrameSurface.Dc, 0, 0, SRCCOPY);
+    return;
+  }
+  BitBlt(window.PresentSurface.Dc, 0, 0, width, height, window.FrameSurface.Dc, 0, 0, SRCCOPY);
+  PresentLayered(window.Hwnd, window.PresentSurface.Dc, width, height);
+}
+
+void RedrawRect(int windowIndex, const RectF& rect, int present, int restoreBackground) {
+  if (WindowRecord* window = FindRecord(windowIndex)) RedrawRect(*window, rect, present, restoreBackground);
+}
+
+void RedrawRect(WindowRecord& window, const RectF& rect, int present, int restoreBackground) {
+  WindowState& state = *window.Owner;
+  if (state.Busy == 1) return;
+  const IntRect r = RectFToIntRect(rect);
+  if (restoreBackground != 0) CopyRect(window.FrameSurface.Dc, window.BackgroundSurface.Dc, r);
+
+  for (std::size_t i = 0; i < window.ControlTable.size(); ++i) {
+    const ControlRecord& control = *window.ControlTable[i];
+    if (control.Visible != 0 && RectsOverlap(control.Bounds, rect)) {
+      SendToControl(state.WindowIndex, static_cast<int>(i) + 1, window.Hwnd, WM_PAINT, 0, -1, 0, 0);
+    }
+  }
+  DrawFrameEdges(window, rect, 0);
+
+  if (window.LayerAlpha == -1 && window.PresentSurface) CopyRect(window.PresentSurface.Dc, window.FrameSurface.Dc, r);
+  if (present == 0) return;
+  if (window.LayerAlpha == -1) {
+    CopyRect(window.WindowDc, window.FrameSurface.Dc, r);
+    return;
+  }
+  CopyRect(window.PresentSurface.Dc, window.FrameSurface.Dc, r);
+  // Inside the border zone the whole margin ring may have changed; elsewhere only R did.
+  const RECT dirty{r.Left, r.Top, r.Right, r.Bottom};
+  PresentLayered(window.Hwnd, window.PresentSurface.Dc, window.WindowRect.right - window.WindowRect.left,
+                 window.WindowRect.bottom - window.WindowRect.top, TouchesBorderZone(window, rect) ? nullptr : &dirty);
+}
+
+bool TouchesBorderZone(const WindowRecord& window, const RectF& rect) {
+  return InBorderZone(FrameExtentOf(window), rect);
+}
+
+void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges) {
+  const WindowState& state = *window.Owner;
+  if (state.FrameStyle == 1) return;
+  const FrameExtent extent = FrameExtentOf(window);
   if (!InBorderZone(extent, rect)) return;
   const float m = extent.Margin;
   const float W = extent.Width;
   const float H = extent.Height;
-  GpGraphics* graphics = record.FrameSurface.Graphics;
+  GpGraphics* graphics = window.FrameSurface.Graphics;
   if (redrawEdges != 0) {
     draw::SetClipRect(graphics, rect, CombineModeReplace);
-    DrawBorder(windowIndex, static_cast<int>(W), static_cast<int>(H), static_cast<int>(m), skin->FrameStyle);
+    DrawBorder(graphics, static_cast<int>(W), static_cast<int>(H), static_cast<int>(m), state.FrameStyle);
     draw::ResetClip(graphics);
   }
-  if (record.LayerAlpha != -1 && m == kShadowMargin) {
+  if (window.LayerAlpha != -1 && m == kShadowMargin) {
     const RectF client = MakeRectF(5, 5, W - 10, H - 10);
     draw::SetClipRect(graphics, client, CombineModeExclude);
     GdipGraphicsClear(graphics, ColourToArgb(0xFFFFFF, 0));
     draw::ResetClip(graphics);
-    if (redrawEdges != 0) DrawShadow(graphics, client, skin->FrameStyle, 0);
+    if (redrawEdges != 0) DrawShadow(graphics, client, state.FrameStyle, 0);
   }
 }
 
-void DrawBorder(int windowIndex, int width, int height, int margin, int frameStyle) {
-  GpGraphics* graphics = RecordOf(windowIndex).FrameSurface.Graphics;
+void DrawBorder(GpGraphics* graphics, int width, int height, int margin, int frameStyle) {
   RectF r = MakeRectF(static_cast<float>(margin), static_cast<float>(margin), static_cast<float>(width - 2 * margin),
                       static_cast<float>(height - 2 * margin));
   if (frameStyle == 0) {

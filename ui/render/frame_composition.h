@@ -1,5 +1,6 @@
-// Composing and showing frames of skinned windows: full repaints are SkinWindow::Repaint;
-// these are the partial redraw and the frame edges (border and drop shadow).
+// Composing and showing frames of skinned windows: the partial redraw, the frame edges
+// (border and drop shadow), the paint of every control and the showing of a whole frame.
+// The full rebuild that strings these together is SkinWindow::Repaint.
 #pragma once
 
 #include <windows.h>
@@ -8,23 +9,31 @@
 #include <optional>
 
 #include "ui/engine/gdiplus_api.h"
-#include "ui/render/geometry.h"
+#include "ui/model/geometry.h"
+#include "ui/model/window_model.h"
 
 // Recomposes `rect` of an already built frame (background, overlapping controls, edges)
 // and, with present, shows it. Dropped while the window is busy.
+void RedrawRect(WindowRecord& window, const RectF& rect, int present = 1, int restoreBackground = 1);
+// The same for the window at `windowIndex`; nothing when the index is not valid.
 void RedrawRect(int windowIndex, const RectF& rect, int present = 1, int restoreBackground = 1);
 // The border, and the shadow ring of a layered window, where `rect` reaches into the border zone.
-void DrawFrameEdges(int windowIndex, const RectF& rect, int redrawEdges);
-void DrawBorder(int windowIndex, int width, int height, int margin, int frameStyle);
+void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges);
+// The two-line border around the client rectangle {margin, margin, width - 2 margin, height - 2 margin}.
+void DrawBorder(GpGraphics* graphics, int width, int height, int margin, int frameStyle);
+// Four rings of fading shadow, 1 to 4 pixels outside `rect`.
 void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::uint32_t colour);
 // Starts or restarts a window timer; the interval defaults to DefaultTimerInterval.
 UINT_PTR StartTimer(HWND window, UINT_PTR timerId, std::optional<UINT> interval = std::nullopt);
 
 // True when `rect` reaches within margin + 3 pixels of a window edge, where the border
 // and the shadow ring lie.
-bool TouchesBorderZone(int windowIndex, const RectF& rect);
+bool TouchesBorderZone(const WindowRecord& window, const RectF& rect);
 // The frame margin: 0 for a maximised window, else 5.
 int FrameMarginOf(HWND window);
 // Sends every visible control that overlaps the window its paint message, drawing into
 // the frame surface only.
-void PaintControls(int windowIndex);
+void PaintControls(WindowRecord& window);
+// Copies the first width x height pixels of the frame to the screen: into the window's
+// own DC, or through the present surface of a layered window.
+void ShowWholeFrame(WindowRecord& window, int width, int height);

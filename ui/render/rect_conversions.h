@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "ui/render/geometry.h"
+#include "ui/model/geometry.h"
 
 // {x, y, x + width, y + height}, each truncated toward zero (clamped to the 32-bit range).
 RECT RectFToRect(const RectF& rect);

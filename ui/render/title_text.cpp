@@ -1,4 +1,3 @@
-// Window titles.
-#include "ui/window/skin_window.h"
+#include "ui/render/title_text.h"
 
-void SkinWindow::DrawTitle(const std::string&, bool, bool) {}
+void DrawTitle(WindowRecord&, const std::string&, int, bool, bool) {}

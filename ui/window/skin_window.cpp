@@ -2,9 +2,10 @@
 
 #include <commctrl.h>
 
+#include "ui/controls/unregister_control.h"
+#include "ui/model/window_model.h"
 #include "ui/render/background.h"
 #include "ui/render/frame_composition.h"
-#include "ui/window/window_model.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ HWND SkinWindow::Create(HWND window, const SkinOptions& options) {
   if (options.ThemeColour) {
     themeColour = *options.ThemeColour;
   } else {
-    themeColour = PictureThemeColour(*this);
+    themeColour = PictureThemeColour(BackgroundImage);
   }
 
   int captionFlags = options.CaptionFlags.value_or(0);
@@ -145,7 +146,7 @@ void SkinWindow::Detach(HWND window) {
     WindowTable.erase(WindowTable.begin() + (WindowIndex - 1));
     for (int k = static_cast<int>(WindowTable.size()); k >= 1; --k) {
       for (auto& control : WindowTable[k - 1]->ControlTable) control->Control->WindowIndex = k;
-      if (SkinWindow* owner = WindowTable[k - 1]->Owner) owner->WindowIndex = k;
+      if (WindowState* owner = WindowTable[k - 1]->Owner) owner->WindowIndex = k;
     }
   }
 

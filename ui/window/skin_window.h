@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -15,36 +14,7 @@
 
 #include "ui/controls/skin_caption_button.h"
 #include "ui/controls/skin_picture.h"
-#include "ui/engine/gdip_image.h"
-
-// Window timer of the fade-in of a freshly painted frame.
-inline constexpr UINT_PTR FadeTimerId = 444660;
-// wParam of the WM_LBUTTONDOWN that re-sends a double click.
-inline constexpr WPARAM DblClickMarker = 10086;
-// Private window messages.
-inline constexpr UINT SKM_SETACCELERATOR = 0x2800;
-inline constexpr UINT SKM_GETPICTURE = 0x2801;
-inline constexpr UINT SKM_GETTHEMECOLOUR = 0x2802;
-
-// CaptionFlags bits besides the caption-button types.
-inline constexpr int CaptionIcon = 1;
-inline constexpr int CaptionTitle = 2;
-inline constexpr int CaptionFlagsAsGiven = 0x400;
-
-inline constexpr const char* kSkinWindowProperty = "addr_wnd";
-
-// Application routines. Those returning a result stop the library's own processing of the
-// input when they return anything but -1.
-using MessageRoutine = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
-using ControlEventRoutine = std::function<void(HWND, int controlId, SkinControl* control, int kind)>;
-using ResizedRoutine = std::function<void(HWND, int width, int height)>;
-using KeyRoutine = std::function<LRESULT(HWND, int controlId, WPARAM key, LPARAM lParam)>;
-using PaintedRoutine = std::function<void(HWND, GpGraphics*, HDC, int width, int height)>;
-
-struct Accelerator {
-  int Key = 0;        // character code
-  int ControlId = 0;
-};
+#include "ui/model/window_state.h"
 
 // What Create takes besides the window; absent values take their defaults.
 struct SkinOptions {
@@ -61,18 +31,11 @@ struct SkinOptions {
   std::optional<RECT> NineSliceRect;  // kept only for a picture-shaped window (FrameStyle 1)
 };
 
-struct WindowSizeRecord {
-  int Width = 0;
-  int Height = 0;
-};
-
-class SkinWindow {
+class SkinWindow : public WindowState {
  public:
   SkinWindow() = default;
   // Releases the member objects only; no window or GDI resource is touched.
-  ~SkinWindow() = default;
-  SkinWindow(const SkinWindow&) = delete;
-  SkinWindow& operator=(const SkinWindow&) = delete;
+  ~SkinWindow() override = default;
 
   // Skins `window`; returns the tooltip window.
   HWND Create(HWND window, const SkinOptions& options = {});
@@ -105,49 +68,10 @@ class SkinWindow {
   // Draws the title into the frame surface.
   void DrawTitle(const std::string& title, bool restoreBackground, bool present);
 
-  // Fields.
-  WNDPROC OldWndProc = nullptr;
-  int WindowIndex = 0;
-  int FocusControl = 0;
-  int HoverControl = 0;
-  int PressedControl = 0;
-  int Busy = 0;
-  std::uint32_t ThemeColour = 0;
-  int Pressing = 0;
-  int FrameStyle = 0;
-  int ShowFocusFrame = 0;
-  HWND TooltipWindow = nullptr;
-  int FadeLevel = 0;
-  int CaptionFlags = 0;
-  GdipImage BackgroundImage;
-  WindowSizeRecord WindowSize;
-  HMENU SystemMenu = nullptr;
+  // The caption buttons in creation order (close first, then right to left) and the
+  // control lying on the window icon.
   std::vector<std::unique_ptr<SkinCaptionButton>> CaptionButtons;
   SkinPicture IconControl;
-  std::vector<Accelerator> Accelerators;
-  std::optional<RECT> NineSliceRect;
-  int CloseEffect = 0;
-  int FixedSize = 0;
-  int NoDrag = 0;
-  int BlendPictureEdges = 0;
-  ControlEventRoutine OnMouseEnter;
-  ControlEventRoutine OnMouseLeave;
-  ControlEventRoutine OnLButtonDown;
-  ControlEventRoutine OnLButtonUp;
-  ControlEventRoutine OnClick;
-  ControlEventRoutine OnRButtonDown;
-  ControlEventRoutine OnRButtonUp;
-  ControlEventRoutine OnDoubleClick;
-  ResizedRoutine OnResized;
-  KeyRoutine OnKeyDown;
-  PaintedRoutine OnBackgroundPainted;
-  MessageRoutine OnMessage;
-  ControlEventRoutine OnGotFocus;
-  ControlEventRoutine OnLostFocus;
-  KeyRoutine OnKeyUp;
-  KeyRoutine OnChar;
-  PaintedRoutine OnFramePainted;
-  int MouseTracking = 0;
 
  private:
   void CreateCaptionButtons(HWND window, int margin);

@@ -2,13 +2,10 @@
 
 #include <cmath>
 
+#include "ui/model/window_model.h"
 #include "ui/render/colour.h"
 #include "ui/render/frame_composition.h"
 #include "ui/window/skin_window.h"
-#include "ui/window/window_model.h"
-
-AlphaBlendFunction AlphaBlendCall = AlphaBlend;
-UpdateLayeredFunction UpdateLayeredWindowCall = UpdateLayeredWindowIndirect;
 
 namespace {
 
@@ -19,12 +16,6 @@ int PointX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 int PointY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
 }  // namespace
-
-BOOL BlendConstant(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
-                   int sourceHeight, int alpha) {
-  const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha), 0};
-  return AlphaBlendCall(target, x, y, width, height, source, sx, sy, sourceWidth, sourceHeight, blend);
-}
 
 LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* skin = static_cast<SkinWindow*>(GetPropA(window, kSkinWindowProperty));
@@ -74,7 +65,7 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return FinishMessage(window, message, wParam, lParam);
     case WM_KILLFOCUS:
       if (FocusControl != 0 && GetActiveWindow() == window) {
-        SkinControl* control = ControlOf(WindowIndex, FocusControl);
+        HostedControl* control = ControlOf(WindowIndex, FocusControl);
         if (control && control->Disabled == 0) {
           const int former = FocusControl;
           FocusControl = 0;
@@ -275,23 +266,8 @@ void PaintFromFrame(HWND window, HDC frameDc) {
   EndPaint(window, &paint);
 }
 
-void PresentLayered(HWND window, HDC source, int width, int height, const RECT* dirty) {
-  SIZE size{width, height};
-  POINT origin{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UPDATELAYEREDWINDOWINFO info{};
-  info.cbSize = sizeof info;
-  info.psize = &size;
-  info.hdcSrc = source;
-  info.pptSrc = &origin;
-  info.pblend = &blend;
-  info.dwFlags = ULW_ALPHA;
-  info.prcDirty = dirty;
-  UpdateLayeredWindowCall(window, &info);
-}
-
 void PlayCloseEffect(int windowIndex, int effect) {
-  SkinWindow* skin = SkinOf(windowIndex);
+  WindowState* skin = SkinOf(windowIndex);
   if (!skin) return;
   WindowRecord& record = RecordOf(windowIndex);
   HWND window = record.Hwnd;

@@ -1,4 +1,4 @@
-#include "ui/window/surface.h"
+#include "ui/model/surface.h"
 
 #include <utility>
 

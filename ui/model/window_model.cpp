@@ -1,10 +1,4 @@
-#include "ui/window/window_model.h"
-
-#include <commctrl.h>
-
-#include "ui/controls/skin_control.h"
-#include "ui/render/frame_composition.h"
-#include "ui/window/skin_window.h"
+#include "ui/model/window_model.h"
 
 std::vector<std::unique_ptr<WindowRecord>> WindowTable;
 
@@ -21,7 +15,7 @@ bool IsValidIndex(int windowIndex, int controlIndex, bool checkControl) {
   return controlIndex >= 1 && controlIndex <= static_cast<int>(WindowTable[windowIndex - 1]->ControlTable.size());
 }
 
-SkinWindow* SkinOf(int windowIndex) {
+WindowState* SkinOf(int windowIndex) {
   return IsValidIndex(windowIndex, 0, false) ? WindowTable[windowIndex - 1]->Owner : nullptr;
 }
 
@@ -34,7 +28,7 @@ int FindControl(int windowIndex, int controlId) {
   return 0;
 }
 
-SkinControl* ControlOf(int windowIndex, int controlIndex) {
+HostedControl* ControlOf(int windowIndex, int controlIndex) {
   return IsValidIndex(windowIndex, controlIndex, true) ? ControlRecordOf(windowIndex, controlIndex).Control : nullptr;
 }
 
@@ -47,6 +41,10 @@ int NextControlId(HWND window) {
 
 WindowRecord& RecordOf(int windowIndex) { return *WindowTable[windowIndex - 1]; }
 
+WindowRecord* FindRecord(int windowIndex) {
+  return IsValidIndex(windowIndex, 0, false) ? WindowTable[windowIndex - 1].get() : nullptr;
+}
+
 ControlRecord& ControlRecordOf(int windowIndex, int controlIndex) {
   return *WindowTable[windowIndex - 1]->ControlTable[controlIndex - 1];
 }
@@ -55,7 +53,7 @@ LRESULT SendToControl(int windowIndex, int controlIndex, HWND window, UINT messa
                       int present, int force) {
   if (!IsValidIndex(windowIndex, controlIndex, true)) return 0;
   ControlRecord& record = ControlRecordOf(windowIndex, controlIndex);
-  SkinControl* control = record.Control;
+  HostedControl* control = record.Control;
   if ((force & 1) == 0 && ((record.Visible & 1) == 0 || control->LiveFlag == 0)) return 0;
   const LRESULT result =
       control->HandleMessage(window, message, wParam, lParam, windowIndex, controlIndex, present);
@@ -72,35 +70,4 @@ int ShiftStateIndex(int index, int removed) {
   if (index == 0 || index < removed) return index;
   if (index == removed) return 0;
   return index - 1;
-}
-
-int UnregisterControl(int windowIndex, int controlId) {
-  const int c = FindControl(windowIndex, controlId);
-  if (c < 1) return 0;
-  WindowRecord& window = RecordOf(windowIndex);
-  SkinWindow* skin = window.Owner;
-  if (skin) {
-    if (skin->Pressing == 1) {
-      skin->Pressing = 0;
-      ReleaseCapture();
-    }
-    skin->FocusControl = ShiftStateIndex(skin->FocusControl, c);
-    skin->HoverControl = ShiftStateIndex(skin->HoverControl, c);
-    skin->PressedControl = ShiftStateIndex(skin->PressedControl, c);
-    if (skin->TooltipWindow) {
-      TOOLINFOA tool{};
-      tool.cbSize = TTTOOLINFOA_V2_SIZE;
-      tool.hwnd = window.Hwnd;
-      tool.uId = static_cast<UINT_PTR>(controlId);
-      SendMessageA(skin->TooltipWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-  }
-  SendToControl(windowIndex, c, window.Hwnd, WM_DESTROY, 0, 0, 1, 0);
-  SkinControl* control = ControlRecordOf(windowIndex, c).Control;
-  control->WindowIndex = 0;
-  control->ControlId = 0;
-  const RectF vacated = ControlRecordOf(windowIndex, c).Bounds;
-  window.ControlTable.erase(window.ControlTable.begin() + (c - 1));
-  RedrawRect(windowIndex, vacated, 1, 1);
-  return 1;
 }

@@ -1,4 +1,4 @@
-#include "ui/render/geometry.h"
+#include "ui/model/geometry.h"
 
 #include <cmath>
 #include <limits>

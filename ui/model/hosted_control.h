@@ -1,0 +1,53 @@
+// HostedControl: what a skinned window knows of one of its windowless controls. The
+// window hit-tests the control's record, reads the fields below and talks to the control
+// only through HandleMessage and ShowTip; everything else a control can do is the
+// business of the control classes built on top of this.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/model/geometry.h"
+
+// Control kinds, carried in the control record and with every control event.
+enum ControlKind : int { CaptionButton = 1, Button = 2, Label = 3, Picture = 4 };
+
+// Control messages of the library's own.
+inline constexpr UINT MsgClick = 444660;
+inline constexpr UINT MsgHidden = 444662;
+inline constexpr UINT MsgShown = 444663;
+inline constexpr UINT MsgCtrlTab = 444664;
+
+inline constexpr int kArrowCursor = 32512;
+
+// A per-control message hook: (window index, control index, wParam, lParam, present).
+using ControlHook = std::function<void(int, int, WPARAM, LPARAM, int)>;
+
+class HostedControl {
+ public:
+  HostedControl() = default;
+  HostedControl(const HostedControl&) = default;
+  HostedControl& operator=(const HostedControl&) = default;
+  virtual ~HostedControl() = default;
+
+  // The message handler every control class provides. `present` 1: draw and show the
+  // result; 0: draw into the frame surface only, as part of a larger redraw.
+  virtual LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex,
+                                int controlIndex, int present) = 0;
+  // Shows `text` in the host window's tooltip.
+  virtual void ShowTip(const std::string& text) = 0;
+
+  int Disabled = 0;     // drawn disabled, never pressed, focused or clicked
+  int WindowIndex = 0;  // host window's index in WindowTable; 0 when not registered
+  int ControlId = 0;    // unique within the host window; 0 when not registered
+  std::string TipText;
+  int CursorId = kArrowCursor;
+  std::string Tag;
+  RectF Bounds{};       // the control's own copy of its record's bounds
+  std::vector<std::pair<UINT, ControlHook>> EventTable;
+  int LiveFlag = 0;     // 0: only forced messages are delivered
+};

@@ -1,0 +1,92 @@
+// The full rebuild of a skinned window's frame, and its title.
+#include <string>
+
+#include "ui/model/window_model.h"
+#include "ui/render/background.h"
+#include "ui/render/frame_composition.h"
+#include "ui/render/title_text.h"
+#include "ui/window/skin_window.h"
+#include "ui/window/window_properties.h"
+
+namespace {
+
+constexpr int kIconSize = 16;
+
+HICON WindowIcon(HWND window) {
+  auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICONSM));
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICON));
+  return icon;
+}
+
+}  // namespace
+
+int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, std::optional<int> themeColour,
+                        bool deferred) {
+  WindowRecord* found = FindRecord(WindowIndex);
+  if (!found || !found->WindowDc) return 0;
+  WindowRecord& record = *found;
+  HWND window = record.Hwnd;
+  Busy = 1;
+
+  if (picture) BackgroundImage.LoadFromMemory(*picture);
+  DecideThemeColour(*this, themeColour);
+
+  const int m = FrameMarginOf(window);
+  const int W = WindowSize.Width;
+  const int H = WindowSize.Height;
+  Surface& background = record.BackgroundSurface;
+  Surface& frame = record.FrameSurface;
+
+  BuildBackgroundSurface(record, m);
+  if (OnBackgroundPainted) OnBackgroundPainted(window, background.Graphics, background.Dc, W, H);
+  BitBlt(frame.Dc, 0, 0, W, H, background.Dc, 0, 0, SRCCOPY);
+
+  GdipImage icon;  // released when the repaint ends
+  if (FrameStyle != 1) {
+    if (CaptionFlags != 0 && (CaptionFlags & CaptionIcon)) {
+      if (HICON handle = WindowIcon(window)) icon.LoadFromIcon(handle);
+      const int at = m + 6;
+      if (icon.GetHandle()) {
+        GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, kIconSize, kIconSize);
+      }
+      BitBlt(frame.Dc, at, at, kIconSize, kIconSize, background.Dc, at, at, SRCCOPY);
+      IconControl.Move(static_cast<float>(at), static_cast<float>(at));
+    }
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    DrawTitle(title, false, false);
+  }
+
+  LayoutCaptionButtons(*this, m);
+  if (OnFramePainted) OnFramePainted(window, background.Graphics, background.Dc, W, H);
+  PaintControls(record);
+
+  if (FrameStyle != 1) {
+    if (record.LayerAlpha == -1) SetWindowShape(record);
+    DrawBorder(frame.Graphics, W, H, m, FrameStyle);
+    if (record.LayerAlpha != -1 && m > 0) {
+      DrawShadow(frame.Graphics,
+                 MakeRectF(static_cast<float>(m), static_cast<float>(m), static_cast<float>(W - 2 * m),
+                           static_cast<float>(H - 2 * m)),
+                 FrameStyle, 0);
+    }
+  }
+
+  if (deferred) {
+    // The fade-in shows the new frame step by step and ends the busy state.
+    StartTimer(window, FadeTimerId);
+    return 1;
+  }
+
+  ShowWholeFrame(record, W, H);
+  Busy = 0;
+  return 1;
+}
+
+void SkinWindow::DrawTitle(const std::string& title, bool restoreBackground, bool present) {
+  if (WindowRecord* record = FindRecord(WindowIndex)) {
+    ::DrawTitle(*record, title, static_cast<int>(CaptionButtons.size()), restoreBackground, present);
+  }
+}
