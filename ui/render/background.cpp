@@ -23,7 +23,7 @@ void DecideThemeColour(WindowState& state, std::optional<int> themeColour) {
   }
 }
 
-void BuildBackgroundSurface(WindowRecord& record, int margin) {
+void BuildBackground(WindowRecord& record, int margin) {
   const WindowState& skin = *record.Owner;
   GpGraphics* graphics = record.BackgroundSurface.Graphics;
   const float m = static_cast<float>(margin);
@@ -54,12 +54,7 @@ void BuildBackgroundSurface(WindowRecord& record, int margin) {
   if (clip) GdipDeletePath(clip);
 }
 
-void SetWindowShape(WindowRecord& record) {
-  const WindowState& skin = *record.Owner;
-  if (skin.FrameStyle == 0) {
-    SetWindowRgn(record.Hwnd, nullptr, TRUE);
-    return;
-  }
-  HRGN region = CreateRoundRectRgn(0, 0, skin.WindowSize.Width + 1, skin.WindowSize.Height + 1, 7, 7);
-  SetWindowRgn(record.Hwnd, region, TRUE);  // the window owns the region now
+void ApplyWindowRegion(HWND window, int width, int height, int margin, int frameStyle) {
+  HRGN region = CreateRoundRectRgn(margin, margin, width - margin + 1, height - margin + 1, frameStyle, frameStyle);
+  if (region) SetWindowRgn(window, region, TRUE);  // the window owns the region now
 }

@@ -13,6 +13,7 @@ void DecideThemeColour(WindowState& state, std::optional<int> themeColour);
 // The colour sampled from a picture: its pixel at 85 % of its width and height.
 std::uint32_t PictureThemeColour(const GdipImage& picture);
 // Builds the BackgroundSurface for frame margin `margin`.
-void BuildBackgroundSurface(WindowRecord& window, int margin);
-// Gives a window that is not layered its rounded outline.
-void SetWindowShape(WindowRecord& window);
+void BuildBackground(WindowRecord& window, int margin);
+// Gives a window that is not layered its outline: a rounded rectangle from (m, m) to
+// (width - m + 1, height - m + 1) with corner ellipses of frameStyle x frameStyle.
+void ApplyWindowRegion(HWND window, int width, int height, int margin, int frameStyle);

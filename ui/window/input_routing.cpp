@@ -14,3 +14,5 @@ void SkinWindow::HandleChar(HWND, WPARAM, LPARAM) {}
 void SkinWindow::HandleSysKeyDown(HWND, WPARAM, LPARAM) {}
 LRESULT SkinWindow::SetAccelerator(WPARAM, LPARAM) { return 0; }
 void SkinWindow::HandleMouseWheel(HWND, UINT, WPARAM, LPARAM) {}
+int SkinWindow::HandleBorder(HWND, UINT, LPARAM) { return 0; }
+void SkinWindow::HandleCaptureChanged(HWND, HWND) {}

@@ -39,7 +39,7 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   Surface& background = record.BackgroundSurface;
   Surface& frame = record.FrameSurface;
 
-  BuildBackgroundSurface(record, m);
+  BuildBackground(record, m);
   if (OnBackgroundPainted) OnBackgroundPainted(window, background.Graphics, background.Dc, W, H);
   BitBlt(frame.Dc, 0, 0, W, H, background.Dc, 0, 0, SRCCOPY);
 
@@ -64,7 +64,7 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   PaintControls(record);
 
   if (FrameStyle != 1) {
-    if (record.LayerAlpha == -1) SetWindowShape(record);
+    if (record.LayerAlpha == -1) ApplyWindowRegion(window, W, H, m, FrameStyle);
     DrawBorder(frame.Graphics, W, H, m, FrameStyle);
     if (record.LayerAlpha != -1 && m > 0) {
       DrawShadow(frame.Graphics,
@@ -89,4 +89,9 @@ void SkinWindow::DrawTitle(const std::string& title, bool restoreBackground, boo
   if (WindowRecord* record = FindRecord(WindowIndex)) {
     ::DrawTitle(*record, title, static_cast<int>(CaptionButtons.size()), restoreBackground, present);
   }
+}
+
+GpImage* SkinWindow::BackgroundImageHandle(std::optional<GpImage*> handle) {
+  if (handle) BackgroundImage.SetHandle(*handle);
+  return BackgroundImage.GetHandle();
 }

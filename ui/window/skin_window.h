@@ -60,11 +60,18 @@ class SkinWindow : public WindowState {
   void HandleSysKeyDown(HWND window, WPARAM key, LPARAM lParam);
   LRESULT SetAccelerator(WPARAM controlId, LPARAM key);
   void HandleMouseWheel(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Resize grips along the edges; 1 when a grip used the message.
+  int HandleBorder(HWND window, UINT message, LPARAM lParam);
+  // The mouse capture went to `newCapture` (another window, or none): a press in progress ends
+  // without a click.
+  void HandleCaptureChanged(HWND window, HWND newCapture);
 
   // Rebuilds and shows the whole frame. Returns 0 when the window is not attached.
   int Repaint(std::optional<std::span<const std::uint8_t>> picture = std::nullopt,
               std::optional<int> themeColour = std::nullopt, bool deferred = false);
-  GpImage* BackgroundImageHandle() const { return BackgroundImage.GetHandle(); }
+  // With a handle, the background image takes it over (the handle held before is not
+  // released here); returns the handle held now.
+  GpImage* BackgroundImageHandle(std::optional<GpImage*> handle = std::nullopt);
   // Draws the title into the frame surface.
   void DrawTitle(const std::string& title, bool restoreBackground, bool present);
 

@@ -181,6 +181,9 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_MOUSEWHEEL:
       HandleMouseWheel(window, message, wParam, lParam);
       return FinishMessage(window, message, wParam, lParam);
+    case WM_CAPTURECHANGED:
+      HandleCaptureChanged(window, reinterpret_cast<HWND>(lParam));
+      return FinishMessage(window, message, wParam, lParam);
     case WM_EXITSIZEMOVE:
       GetWindowRect(window, &RecordOf(WindowIndex).WindowRect);
       return FinishMessage(window, message, wParam, lParam);
