@@ -119,6 +119,11 @@ void SkinWindow::CreateCaptionButtons(HWND window, int margin) {
   }
 }
 
+bool SkinWindow::IsAttachedTo(HWND window) const {
+  const WindowRecord* record = FindRecord(WindowIndex);
+  return OldWndProc != nullptr && record && record->Hwnd == window && record->Owner == this;
+}
+
 void SkinWindow::Detach(HWND window) {
   if (!OldWndProc) return;
   SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OldWndProc));

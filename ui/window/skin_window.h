@@ -45,6 +45,9 @@ class SkinWindow : public WindowState {
   WNDPROC BindWindow(HWND window);
   // Undoes the skin when the window is destroyed: controls, record, surfaces.
   void Detach(HWND window);
+  // True while this object skins `window`. Application routines may destroy the window
+  // (or detach it) from inside any call out; code that goes on afterwards asks this first.
+  bool IsAttachedTo(HWND window) const;
 
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT FinishMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
