@@ -1,5 +1,9 @@
 #include "app/link_ini_writer.h"
 
+#include <algorithm>
+
+#include "app/ide_command.h"
+
 namespace link_ini_writer_detail {
 
 namespace {
@@ -8,60 +12,108 @@ BOOL WriteWhole(HANDLE file, const void* data, DWORD size, DWORD* written) {
   return WriteFile(file, data, size, written, nullptr);
 }
 
+HANDLE CreateNew(const char* name) {
+  return CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+BOOL Rename(const char* from, const char* to, DWORD flags) { return MoveFileExA(from, to, flags); }
+
 }  // namespace
 
 WriteStep Write = WriteWhole;
+CreateStep CreateTemporary = CreateNew;
+MoveStep Move = Rename;
 
 }  // namespace link_ini_writer_detail
 
 namespace {
 
-// A name beside `path` that is not taken yet. With `handle`, the file is
-// created under that name, open for writing and not shared; without, only a
-// free name is found.
-std::string UnusedSiblingName(const std::string& path, const char* kind, HANDLE* handle) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter) + kind;
-    if (handle) {
-      *handle = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (*handle != INVALID_HANDLE_VALUE) return name;
-      if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return {};
-    } else if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
-      return name;
-    }
+namespace detail = link_ini_writer_detail;
+
+// Temporary names: this prefix and kDigits lower-case hex digits, as long as
+// "link.ini" itself.
+constexpr std::string_view kTemporaryPrefix = "link~";
+constexpr std::size_t kDigits = 3;
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kDigits || name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix)
+    return false;
+  return std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The directory part of `path` with its final separator; empty for a bare
+// file name. Paths are GBK: a trail byte 0x5C is no separator.
+std::string DirectoryOf(const std::string& path) {
+  std::size_t end = 0;
+  for (char separator : {'\\', '/', ':'}) {
+    const std::size_t at = FindLastByteGbk(path, separator);
+    if (at != std::string::npos) end = std::max(end, at + 1);
   }
+  return path.substr(0, end);
+}
+
+bool IsAbsent(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+// Creates a temporary file in `directory`, open for writing and not shared.
+// Returns its full name, or empty text when none could be made.
+std::string CreateTemporaryIn(const std::string& directory, HANDLE* handle) {
+  static unsigned next = GetTickCount() ^ (GetCurrentProcessId() * 2654435761u);
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const unsigned number = (next++ * 2897u) & 0xFFFu;  // an odd step visits all 4096 names
+    std::string name = directory + std::string(kTemporaryPrefix);
+    for (int shift = 8; shift >= 0; shift -= 4) name.push_back(kHex[(number >> shift) & 0xF]);
+    *handle = detail::CreateTemporary(name.c_str());
+    if (*handle != INVALID_HANDLE_VALUE) return name;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  *handle = INVALID_HANDLE_VALUE;
   return {};
 }
 
-bool WriteAndFlush(HANDLE file, std::string_view bytes) {
+// Removes the temporary files in `directory` that runs killed before their
+// swap left behind: files of exactly our naming only, never directories.
+void RemoveLeftovers(const std::string& directory) {
+  WIN32_FIND_DATAA entry;
+  // The pattern also matches short (8.3) aliases of other files: every hit is
+  // checked against its long name.
+  const HANDLE find = FindFirstFileA((directory + std::string(kTemporaryPrefix) + "*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryName(entry.cFileName))
+      DeleteFileA((directory + entry.cFileName).c_str());
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
   if (bytes.size() > MAXDWORD) return false;
   const DWORD size = static_cast<DWORD>(bytes.size());
   DWORD written = 0;
-  if (!link_ini_writer_detail::Write(file, bytes.data(), size, &written) || written != size) return false;
-  return FlushFileBuffers(file) != FALSE;
+  return detail::Write(file, bytes.data(), size, &written) && written == size;
 }
 
-// Puts `temporary` in the place of the existing file `path`, which has
-// `attributes`. The old file is first renamed to a backup name, so that a
-// failed swap can be undone.
-bool ReplaceExisting(const std::string& path, DWORD attributes, const std::string& temporary) {
-  // ReplaceFile carries the attributes over on Windows but not everywhere it
-  // is emulated; set them beforehand so the result is the same.
-  const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-  if (!SetFileAttributesA(temporary.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL)) return false;
-  const std::string backup = UnusedSiblingName(path, ".old", nullptr);
-  if (backup.empty()) return false;
-  if (ReplaceFileA(path.c_str(), temporary.c_str(), backup.c_str(), 0, nullptr, nullptr)) {
-    DeleteFileA(backup.c_str());
-    return true;
-  }
-  // Here the old file was moved to the backup name and the new one could not
-  // take its place: bring the old one back.
-  if (GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-    MoveFileExA(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
-  return false;
+// Writes a complete new file into the temporary `file` and closes it.
+bool WriteTemporary(HANDLE file, std::string_view bytes) {
+  const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
+  return CloseHandle(file) && written;
+}
+
+// The plain write, for when nothing can be created beside `path`: `path` is
+// opened (or created), overwritten, cut after the new bytes and flushed. A
+// file that this call created and could not fill is removed again.
+bool WriteInPlace(const std::string& path, DWORD newFileAttributes, std::string_view bytes) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, newFileAttributes, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+  const bool written = WriteAll(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
+  const bool closed = CloseHandle(file) != FALSE;
+  if (!written && created) DeleteFileA(path.c_str());
+  return written && closed;
 }
 
 }  // namespace
@@ -73,17 +125,38 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
   if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+  const DWORD kept = exists ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
+                            : 0;
+  const DWORD newAttributes = kept ? kept : FILE_ATTRIBUTE_NORMAL;
 
+  const std::string directory = DirectoryOf(path);
   HANDLE file = INVALID_HANDLE_VALUE;
-  const std::string temporary = UnusedSiblingName(path, ".tmp", &file);
-  if (temporary.empty()) return false;
-  const bool written = WriteAndFlush(file, bytes);
-  const bool closed = CloseHandle(file) != FALSE;
+  const std::string temporary = CreateTemporaryIn(directory, &file);
+  if (temporary.empty()) {
+    // Nothing may be added to the directory; the file itself may still be writable.
+    if (!WriteInPlace(path, newAttributes, bytes)) return false;
+    RemoveLeftovers(directory);
+    return true;
+  }
 
-  const bool placed =
-      written && closed &&
-      (exists ? ReplaceExisting(path, attributes, temporary)
-              : MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
-  if (!placed) DeleteFileA(temporary.c_str());
-  return placed;
+  // The rename carries the temporary file's attributes over: give it the old file's.
+  if (!WriteTemporary(file, bytes) || !SetFileAttributesA(temporary.c_str(), newAttributes)) {
+    DeleteFileA(temporary.c_str());
+    return false;
+  }
+  // One rename over the old file: at every moment `path` is the old file or the new one.
+  bool placed = detail::Move(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!placed && exists && IsAbsent(path)) {
+    // The failed swap took the old file away after all: the temporary file now
+    // holds the only copy. Put it in place; failing that, keep it where it is.
+    placed = detail::Move(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!placed) return false;
+  }
+  if (!placed) {
+    DeleteFileA(temporary.c_str());
+    return false;
+  }
+  RemoveLeftovers(directory);
+  return true;
 }

@@ -6,20 +6,50 @@
 #include <string>
 #include <string_view>
 
-// Makes `path` hold exactly `bytes`. The bytes go to a new temporary file in
-// the same directory, which is flushed and then put in place of `path`: with
-// ReplaceFile when `path` exists (keeping its attributes and security), else
-// by a write-through move. Returns true only when every byte was written and
-// flushed and the temporary file took the place of `path`. On failure the
-// temporary file is removed and an existing `path` keeps its old contents.
-// The directory is never created; a read-only `path` is never replaced.
+// Makes `path` hold exactly `bytes`.
+//
+// The bytes go to a new temporary file beside `path`, named "link~" and three
+// hex digits (never longer than "link.ini", so a path that fits also fits its
+// temporary), which is flushed and then renamed over `path` in one step:
+// `path` always names either the old file or the new one, never nothing. The
+// hidden, system, archive and not-indexed attributes of an existing `path`
+// carry over; its security and streams do not (the new file has those any new
+// file in the directory gets).
+//
+// When no file can be created beside `path` (the directory lets `path` be
+// changed but nothing be added to it), `path` is rewritten in place instead:
+// opened or created, written, cut after the last byte and flushed. A failure
+// there can leave it partly written, exactly as any plain write would.
+//
+// Returns true only when every byte was written and flushed and the result
+// bears the name `path`. A failed swap leaves the old file; should the old
+// file nevertheless be gone, the new one is put in its place or, failing
+// that, left under its temporary name rather than deleted. After a success,
+// temporary files of earlier interrupted runs beside `path` (exactly the
+// names described above, nothing else) are removed.
+//
+// The directory is never created; a read-only `path` is refused and keeps its
+// attribute; a `path` that is a directory or cannot be looked at is refused.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 namespace link_ini_writer_detail {
 
-// The single write of the whole contents into the temporary file; WriteFile
-// by default. Tests swap it to simulate failing or short writes.
+// The single write of the whole contents, into the temporary file or, in the
+// fallback, into `path` itself; WriteFile by default. Tests swap it to
+// simulate failing or short writes.
 using WriteStep = BOOL (*)(HANDLE file, const void* data, DWORD size, DWORD* written);
 extern WriteStep Write;
+
+// Creates the temporary file `name` for writing, not shared, failing when the
+// name is taken (CreateFileA with CREATE_NEW by default). Tests swap it to
+// simulate a directory where no file may be added.
+using CreateStep = HANDLE (*)(const char* name);
+extern CreateStep CreateTemporary;
+
+// Renames `from` to `to` (MoveFileExA by default): the swap, with
+// MOVEFILE_REPLACE_EXISTING, and the putting in place of the new file after a
+// swap that lost the old one. Tests swap it to simulate failing renames.
+using MoveStep = BOOL (*)(const char* from, const char* to, DWORD flags);
+extern MoveStep Move;
 
 }  // namespace link_ini_writer_detail

@@ -19,7 +19,7 @@ WINESERVER=/usr/lib/wine/wineserver
 # Wine would wait two seconds for it at every destruction of a resizable window.
 wine_prefix_ready() {
   local kind=${1:-app}
-  local stamp="$WINEPREFIX/.morvane-ready-$kind"
+  local stamp="$WINEPREFIX/.morvane-ready-$kind-2"
   [ -f "$stamp" ] && return 0
   mkdir -p "$WINEPREFIX"
   # Two runs must never build the same prefix at once.
@@ -36,6 +36,9 @@ wine_prefix_ready() {
   "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'SimSun' /t REG_SZ /d "$font" /f >/dev/null 2>&1
   if [ "$kind" = test ]; then
     "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    # The program itself keeps Wine's default, managed windows, as on a person's desktop:
+    # the tests that start Morvane.exe see what a user sees.
+    "$WINE64" reg add 'HKCU\Software\Wine\AppDefaults\Morvane.exe\X11 Driver' /v Managed /t REG_SZ /d Y /f >/dev/null 2>&1
     # A crashing test ends at once instead of waiting in the debugger.
     "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
   fi
@@ -52,6 +55,13 @@ wine_prefix_ready() {
 wine_display_ready() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
   local n
+  # An Xvfb of ours that is up already serves every later call too.
+  for n in $(seq 90 120); do
+    if [ -e "/tmp/.X$n-lock" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+  done
   for n in $(seq 90 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -69,6 +79,11 @@ wine_display_ready() {
 # test start is warm (~0.06 s instead of ~0.9 s).
 wine_keep_alive() {
   "$WINESERVER" -p 2>/dev/null || true  # a server that is up already stays up
+  # The desktop process runs in a session of its own, so that it outlives the shell that
+  # started it when later commands run from other shells.
+  if ! pgrep -f 'explorer.exe /desktop' >/dev/null 2>&1; then
+    setsid "$WINE64" explorer /desktop >/dev/null 2>&1 < /dev/null &
+  fi
   "$WINE64" cmd /c exit >/dev/null 2>&1 || true
 }
 

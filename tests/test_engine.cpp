@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 #include "ui/engine/engine_globals.h"
@@ -31,6 +33,52 @@ class NoDefaultFont {
 
  private:
   GpFont* saved_;
+};
+
+// The family names of the installed fonts, in the ANSI code page; those that do
+// not survive the conversion are left out.
+std::vector<std::string> InstalledFaces() {
+  std::vector<std::string> faces;
+  GpFontCollection* installed = nullptr;
+  if (GdipNewInstalledFontCollection(&installed) != Ok) return faces;
+  INT count = 0;
+  GdipGetFontCollectionFamilyCount(installed, &count);
+  std::vector<GpFontFamily*> families(static_cast<std::size_t>(count));
+  INT found = 0;
+  GdipGetFontCollectionFamilyList(installed, count, families.data(), &found);
+  for (INT i = 0; i < found; ++i) {
+    WCHAR name[LF_FACESIZE] = {};
+    GdipGetFamilyName(families[static_cast<std::size_t>(i)], name, LANG_NEUTRAL);
+    const std::string face = WideToAnsi(name, CP_ACP);
+    if (!face.empty() && AnsiToWide(face, CP_ACP) == name) faces.push_back(face);
+  }
+  return faces;
+}
+
+// Gives the system's menu and message fonts other faces for the scope. The
+// caption face, which the default font's candidates read, is left alone.
+class MenuAndMessageFaces {
+ public:
+  MenuAndMessageFaces(const std::string& menu, const std::string& message) {
+    std::memset(&saved_, 0, sizeof saved_);
+    saved_.cbSize = kMetricsSize;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, kMetricsSize, &saved_, 0)) return;
+    NONCLIENTMETRICSA changed = saved_;
+    lstrcpynA(changed.lfMenuFont.lfFaceName, menu.c_str(), LF_FACESIZE);
+    lstrcpynA(changed.lfMessageFont.lfFaceName, message.c_str(), LF_FACESIZE);
+    applied_ = SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, kMetricsSize, &changed, 0) != FALSE;
+  }
+  ~MenuAndMessageFaces() {
+    if (applied_) SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, kMetricsSize, &saved_, 0);
+  }
+  MenuAndMessageFaces(const MenuAndMessageFaces&) = delete;
+  MenuAndMessageFaces& operator=(const MenuAndMessageFaces&) = delete;
+  bool Applied() const { return applied_; }
+
+ private:
+  static constexpr UINT kMetricsSize = 340;  // without the padded-border field, as the library asks
+  NONCLIENTMETRICSA saved_;
+  bool applied_ = false;
 };
 
 }  // namespace
@@ -98,7 +146,27 @@ TEST(Fonts, SystemFaceRule) {
   const std::string installed = GetFontFamilyName(startup.Saved());
   EXPECT_EQ(UsableSystemFace(installed), installed) << "a face GDI+ can use is kept";
   EXPECT_EQ(UsableSystemFace("宋体"), "宋体");
-  for (int kind : {MenuFont, CaptionFont, MessageFont}) EXPECT_FALSE(GetSystemUiFontFace(kind).empty());
+}
+
+TEST(Fonts, EachKindReadsItsOwnFace) {
+  EnsureEngineStarted();
+  NoDefaultFont startup;
+  const std::string caption = GetSystemUiFontFace(CaptionFont);
+  // Two faces GDI+ knows that differ from each other and from the caption face.
+  std::vector<std::string> faces;
+  for (const std::string& face : InstalledFaces()) {
+    if (faces.size() < 2 && face != caption && face != "Tahoma" && face.size() < LF_FACESIZE &&
+        UsableSystemFace(face) == face)
+      faces.push_back(face);
+  }
+  if (faces.size() < 2) GTEST_SKIP() << "fewer than two usable font faces besides the caption face";
+
+  MenuAndMessageFaces set(faces[0], faces[1]);
+  ASSERT_TRUE(set.Applied());
+  EXPECT_EQ(GetSystemUiFontFace(MenuFont), faces[0]);
+  EXPECT_EQ(GetSystemUiFontFace(MessageFont), faces[1]);
+  EXPECT_EQ(GetSystemUiFontFace(CaptionFont), caption);
+  EXPECT_EQ(GetSystemUiFontFace(), caption) << "the caption face is the default";
 }
 
 TEST(Fonts, FirstUsableCandidateWinsAndNoneGivesNoFont) {

@@ -1,6 +1,8 @@
 // Frame composition: full repaints, partial redraws, border, drop shadow, handles.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/render/frame_composition.h"
@@ -9,11 +11,31 @@
 
 namespace {
 
-constexpr std::uint32_t kTheme = 0x00804020;      // 0x00BBGGRR
-constexpr std::uint32_t kThemeArgb = 0xFF204080;  // as stored in an opaque pixel
+constexpr std::uint32_t kTheme = 0x00804020;  // 0x00BBGGRR
+constexpr ARGB kBlack = 0xFF000000;
+constexpr ARGB kWhite = 0xFFFFFFFF;
 
-int Red(std::uint32_t p) { return (p >> 16) & 0xFF; }
-int Blue(std::uint32_t p) { return p & 0xFF; }
+int Channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+// The stored (premultiplied) pixel after `colour`, straight ARGB with alpha `alpha`, is
+// drawn over the stored pixel `under`.
+std::uint32_t Over(ARGB colour, int alpha, std::uint32_t under) {
+  std::uint32_t result = 0;
+  for (int shift : {24, 16, 8, 0}) {
+    const int top = shift == 24 ? alpha : Channel(colour, shift) * alpha / 255;
+    result |= static_cast<std::uint32_t>(top + Channel(under, shift) * (255 - alpha) / 255) << shift;
+  }
+  return result;
+}
+
+testing::AssertionResult PixelNear(std::uint32_t actual, std::uint32_t expected, int tolerance) {
+  for (int shift : {24, 16, 8, 0}) {
+    if (std::abs(Channel(actual, shift) - Channel(expected, shift)) > tolerance) {
+      return testing::AssertionFailure() << std::hex << "pixel 0x" << actual << ", expected 0x" << expected;
+    }
+  }
+  return testing::AssertionSuccess();
+}
 
 class FrameTest : public testing::Test {
  protected:
@@ -21,6 +43,10 @@ class FrameTest : public testing::Test {
 
   std::uint32_t Frame(const SkinWindow& skin, int x, int y) {
     return SurfacePixel(RecordOf(skin.WindowIndex).FrameSurface, x, y);
+  }
+  // The frame is composed over the background: where nothing else is drawn, the two agree.
+  std::uint32_t Background(const SkinWindow& skin, int x, int y) {
+    return SurfacePixel(RecordOf(skin.WindowIndex).BackgroundSurface, x, y);
   }
   // Writes one pixel of the frame surface directly.
   void Mark(const SkinWindow& skin, int x, int y, std::uint32_t value) {
@@ -42,15 +68,12 @@ TEST_F(FrameTest, LayeredWindowHasBorderAndShadowRings) {
     TestHostWindow host;
     skin.Create(host, {.ThemeColour = kTheme, .CaptionFlags = 0, .LayerAlpha = 255, .FrameStyle = style, .FixedSize = 1});
     const int y = 100;
-    EXPECT_EQ(Frame(skin, 150, y), kThemeArgb) << "client area";
-    // Outer border line: black alpha 110 (square) or 120 (rounded) over the theme colour.
-    const std::uint32_t border = Frame(skin, 5, y);
-    EXPECT_EQ(AlphaOf(border), 255u);
+    EXPECT_EQ(Frame(skin, 150, y), Background(skin, 150, y)) << "client area";
+    // Outer border line: black alpha 110 (square) or 120 (rounded) over the background.
     const int dark = style == 0 ? 110 : 120;
-    EXPECT_NEAR(Red(border), 0x20 * (255 - dark) / 255, 3);
-    EXPECT_NEAR(Blue(border), 0x80 * (255 - dark) / 255, 3);
+    EXPECT_TRUE(PixelNear(Frame(skin, 5, y), Over(kBlack, dark, Background(skin, 5, y)), 3));
     // Inner line: white alpha 70.
-    EXPECT_NEAR(Blue(Frame(skin, 6, y)), 0x80 + (255 - 0x80) * 70 / 255, 3);
+    EXPECT_TRUE(PixelNear(Frame(skin, 6, y), Over(kWhite, 70, Background(skin, 6, y)), 3));
     // Four shadow rings outside the client rectangle, fainter outward, then nothing.
     const int expected[] = {75, 55, 25, 15};
     for (int ring = 1; ring <= 4; ++ring) {
@@ -63,7 +86,7 @@ TEST_F(FrameTest, LayeredWindowHasBorderAndShadowRings) {
     EXPECT_EQ(Frame(skin, 0, y), 0u);
     // Corners: square ones are filled to the corner pixel, rounded ones are cut.
     if (style == 0) {
-      EXPECT_EQ(AlphaOf(Frame(skin, 5, 5)), 255u);
+      EXPECT_GE(AlphaOf(Frame(skin, 5, 5)), AlphaOf(Frame(skin, 150, y)));
     } else {
       EXPECT_LT(AlphaOf(Frame(skin, 5, 5)), 200u);
     }
@@ -76,10 +99,9 @@ TEST_F(FrameTest, MaximisedWindowHasNoMarginAndNoShadow) {
   ShowWindow(host, SW_MAXIMIZE);
   skin.Create(host, {.ThemeColour = kTheme, .CaptionFlags = 0, .LayerAlpha = 255, .FrameStyle = 0, .FixedSize = 1});
   const int h = skin.WindowSize.Height;
-  const std::uint32_t edge = Frame(skin, 0, h / 2);
-  EXPECT_EQ(AlphaOf(edge), 255u) << "the border lies on the outermost pixels";
-  EXPECT_NEAR(Red(edge), 0x20 * 145 / 255, 3);
-  EXPECT_EQ(Frame(skin, 5, h / 2), kThemeArgb) << "no margin ring";
+  EXPECT_TRUE(PixelNear(Frame(skin, 0, h / 2), Over(kBlack, 110, Background(skin, 0, h / 2)), 3))
+      << "the border lies on the outermost pixels";
+  EXPECT_EQ(Frame(skin, 5, h / 2), Background(skin, 150, h / 2)) << "no margin ring";
 
   // The border zone is three pixels wide: a redraw four pixels in leaves the edge alone.
   Mark(skin, 0, h / 2, 0xFFFF00FF);
@@ -96,7 +118,7 @@ TEST_F(FrameTest, RedrawInsideTheClientAreaLeavesTheEdges) {
   Mark(skin, 110, 110, 0xFFFF0000);  // inside the dirty rectangle
   Mark(skin, 130, 110, 0xFFFF0000);  // outside it
   RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(100, 100, 20, 20));
-  EXPECT_EQ(Frame(skin, 110, 110), kThemeArgb) << "restored from the background";
+  EXPECT_EQ(Frame(skin, 110, 110), Background(skin, 110, 110)) << "restored from the background";
   EXPECT_EQ(Frame(skin, 130, 110), 0xFFFF0000u) << "only the rectangle is touched";
   EXPECT_EQ(Frame(skin, 5, 100), 0xFF00FF00u);
   EXPECT_EQ(Frame(skin, 3, 100), shadow);
@@ -107,18 +129,26 @@ TEST_F(FrameTest, RedrawInsideTheClientAreaLeavesTheEdges) {
   EXPECT_EQ(Frame(skin, 110, 110), 0xFFFF0000u);
 }
 
-TEST_F(FrameTest, RedrawInTheBorderZoneClearsTheShadowRingUntilEdgesAreRedrawn) {
+TEST_F(FrameTest, FrameEdgesAreRedrawnWithinTheirRectangleOnly) {
   SkinWindow skin;
   TestHostWindow host;
   skin.Create(host, {.ThemeColour = kTheme, .CaptionFlags = 0, .LayerAlpha = 255, .FixedSize = 1});
-  ASSERT_GT(AlphaOf(Frame(skin, 4, 100)), 0u);
-  RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(6, 150, 20, 20));
-  EXPECT_EQ(Frame(skin, 4, 100), 0u) << "the whole ring is cleared";
-  EXPECT_EQ(Frame(skin, 150, 203), 0u);
-  EXPECT_EQ(Frame(skin, 150, 100), kThemeArgb);
-
-  DrawFrameEdges(RecordOf(skin.WindowIndex), MakeRectF(6, 150, 20, 20), 1);
-  EXPECT_NEAR(static_cast<int>(AlphaOf(Frame(skin, 4, 100))), 75, 3) << "a control that shows itself brings it back";
+  WindowRecord& record = RecordOf(skin.WindowIndex);
+  const std::uint32_t ringFar = Frame(skin, 4, 100);
+  const std::uint32_t ringNear = Frame(skin, 4, 160);
+  const std::uint32_t border = Frame(skin, 5, 160);
+  ASSERT_GT(AlphaOf(ringNear), 0u);
+  // A partial redraw that reaches the border zone draws border and shadow again where it lies.
+  RedrawRect(record, MakeRectF(2, 150, 20, 20));
+  EXPECT_EQ(Frame(skin, 4, 160), ringNear);
+  EXPECT_EQ(Frame(skin, 5, 160), border);
+  EXPECT_EQ(Frame(skin, 4, 100), ringFar);
+  // Without redrawing, only the rectangle's part of the ring is cleared.
+  DrawFrameEdges(record, MakeRectF(2, 150, 20, 20), 0);
+  EXPECT_EQ(Frame(skin, 4, 160), 0u);
+  EXPECT_EQ(Frame(skin, 4, 100), ringFar);
+  DrawFrameEdges(record, MakeRectF(2, 150, 20, 20), 1);
+  EXPECT_EQ(Frame(skin, 4, 160), ringNear) << "a control that shows itself brings it back";
 }
 
 TEST_F(FrameTest, RedrawPaintsOverlappingVisibleControlsOnly) {
@@ -174,7 +204,7 @@ TEST_F(FrameTest, RepaintLayersAndHandlers) {
 
   // The window icon is drawn at (m + 6, m + 6) into the background and the frame.
   const std::uint32_t icon = SurfacePixel(record.BackgroundSurface, 19, 19);
-  EXPECT_NE(icon, kThemeArgb);
+  EXPECT_NE(icon, Background(skin, 150, 150)) << "the plain background";
   EXPECT_EQ(Frame(skin, 19, 19), icon);
   EXPECT_EQ(skin.IconControl.GetBounds().X, 11);
 
@@ -202,8 +232,8 @@ TEST_F(FrameTest, PictureShapedWindowGetsNoEdgesButStillItsControlsAndHandlers) 
   EXPECT_EQ(handlers, 2);
   EXPECT_EQ(control.Count(WM_PAINT), 1);
   EXPECT_EQ(Frame(skin, 3, 100), 0u) << "no shadow";
-  EXPECT_EQ(Frame(skin, 5, 100), kThemeArgb) << "no border";
-  EXPECT_EQ(Frame(skin, 19, 19), kThemeArgb) << "no icon";
+  EXPECT_EQ(Frame(skin, 5, 100), Background(skin, 150, 100)) << "no border";
+  EXPECT_EQ(Frame(skin, 19, 19), Background(skin, 150, 100)) << "no icon";
 }
 
 TEST_F(FrameTest, RepaintOfAnUnattachedWindowDoesNothing) {

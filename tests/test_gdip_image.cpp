@@ -5,6 +5,9 @@
 
 #include <psapi.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include "res/resource_ids.h"
 #include "tests/support/test_support.h"
 #include "ui/engine/embedded_resource.h"
@@ -53,11 +56,30 @@ HICON MakeIcon24(int size) {
   return icon;
 }
 
+// Writes `value` into every byte of a 32-bit bitmap's pixels, in its own format,
+// so that its memory is really touched.
+void FillPixels(GpBitmap* bitmap, BYTE value) {
+  UINT width = 0, height = 0;
+  PixelFormat format = 0;
+  GdipGetImageWidth(bitmap, &width);
+  GdipGetImageHeight(bitmap, &height);
+  GdipGetImagePixelFormat(bitmap, &format);
+  ASSERT_EQ((format >> 8) & 0xFF, 32u);
+  const GpRect whole{0, 0, static_cast<INT>(width), static_cast<INT>(height)};
+  BitmapData data{};
+  ASSERT_EQ(GdipBitmapLockBits(bitmap, &whole, ImageLockModeWrite, format, &data), Ok);
+  for (UINT y = 0; y < height; ++y)
+    std::memset(static_cast<BYTE*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride, value, width * 4);
+  EXPECT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
+}
+
+// The process's private memory in use. PagefileUsage rather than PrivateUsage:
+// Wine leaves the latter at 0 and counts pages written to in the former.
 SIZE_T PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
+  PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-  return counters.PrivateUsage;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PagefileUsage;
 }
 
 }  // namespace
@@ -135,9 +157,12 @@ TEST_F(GdipImageTest, SoftEdgedIconKeepsItsAlpha) {
   EXPECT_EQ(image.Width(), 16);
   EXPECT_EQ(image.GetPixel(3, 5), 0x80336699u);
   EXPECT_EQ(image.GetPixel(3, 0) >> 24, 0u);
-  // The image stays usable after the icon is gone.
+  // The image stays usable after the icon is gone, and owns its pixels: the
+  // bitmap they were read from can change without changing the image.
   DestroyIcon(icon);
+  FillPixels(image.GetPixelOwner(), 0);
   EXPECT_EQ(image.GetPixel(15, 15), 0x80336699u);
+  EXPECT_EQ(image.GetPixel(3, 5), 0x80336699u);
 }
 
 TEST_F(GdipImageTest, HardEdgedIconsTakeTheIconPath) {
@@ -168,11 +193,17 @@ TEST_F(GdipImageTest, DisposeTwiceAndReloads) {
 }
 
 TEST_F(GdipImageTest, SetHandleThenDisposeFreesTheHandleThatWasSet) {
-  // 16 MB a bitmap: were the handle not disposed, 24 rounds would keep ~380 MB.
+  // 16 MB a bitmap, every page written: were the handle not disposed, 24 rounds
+  // would keep ~380 MB.
   const SIZE_T before = PrivateBytes();
   for (int round = 0; round < 24; ++round) {
     GpBitmap* bitmap = nullptr;
     ASSERT_EQ(GdipCreateBitmapFromScan0(2048, 2048, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
+    const SIZE_T untouched = PrivateBytes();
+    FillPixels(bitmap, 0x5A);
+    if (round == 0) {
+      ASSERT_GE(PrivateBytes(), untouched + (SIZE_T{12} << 20)) << "the measure does not see a bitmap's memory";
+    }
     GdipImage image;
     image.SetHandle(bitmap);
     EXPECT_EQ(image.GetHandle(), bitmap);

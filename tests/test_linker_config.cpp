@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,6 +26,71 @@ namespace {
 constexpr char kProgId[] = "Morvane.TestFile";
 constexpr char kCommandKey[] = "Morvane.TestFile\\Shell\\Open\\Command";
 constexpr char kOldContents[] = "[linker]\r\nlinker=\"D:\\old\\link.exe\"\r\n";
+
+// What the test doubles of the writer's steps see and do; reset by the fixture.
+struct StepLog {
+  int Moves = 0;       // calls of the rename step
+  std::string LostTo;  // where a swap that loses the old file puts it
+} steps;
+
+BOOL CountedMove(const char* from, const char* to, DWORD flags) {
+  ++steps.Moves;
+  return MoveFileExA(from, to, flags);
+}
+
+BOOL RefusedMove(const char*, const char*, DWORD) {
+  ++steps.Moves;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+// The first rename, the swap, takes the old file away and then fails, as a
+// swap made of two renames does when its second rename fails.
+BOOL LosingSwap(const char* from, const char* to, DWORD flags) {
+  if (++steps.Moves > 1) return MoveFileExA(from, to, flags);
+  MoveFileExA(to, steps.LostTo.c_str(), 0);
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+  return FALSE;
+}
+
+BOOL LosingSwapThenRefused(const char* from, const char* to, DWORD flags) {
+  if (steps.Moves == 0) return LosingSwap(from, to, flags);
+  return RefusedMove(from, to, flags);
+}
+
+// Looks for the file `Path` until told to stop, counting the looks that miss it.
+struct Watch {
+  std::string Path;
+  std::atomic<bool> Done{false};
+  std::atomic<long> Looks{0};
+  std::atomic<long> Missing{0};
+};
+
+DWORD WINAPI WatchForMissingFile(void* parameter) {
+  auto& watch = *static_cast<Watch*>(parameter);
+  while (!watch.Done) {
+    if (GetFileAttributesA(watch.Path.c_str()) == INVALID_FILE_ATTRIBUTES) ++watch.Missing;
+    ++watch.Looks;
+  }
+  return 0;
+}
+
+// A directory that lets no file be added.
+HANDLE RefusedCreate(const char*) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return INVALID_HANDLE_VALUE;
+}
+
+// Half of the bytes reach the file, then the disk is full.
+BOOL HalfWrite(HANDLE file, const void* data, DWORD size, DWORD* written) {
+  WriteFile(file, data, size / 2, written, nullptr);
+  SetLastError(ERROR_DISK_FULL);
+  return FALSE;
+}
+
+BOOL ShortWriteReportedAsSuccess(HANDLE file, const void* data, DWORD size, DWORD* written) {
+  return WriteFile(file, data, size - 1, written, nullptr);
+}
 
 std::string ReadBytes(const std::string& path) {
   std::string bytes;
@@ -98,10 +164,14 @@ class LinkerConfigTest : public testing::Test {
     IdeDirectory = "previous ide\\";
     LinkerPath = "previous linker";
     LinkIniPath = "previous ini";
+    steps = StepLog{};
+    steps.LostTo = scratch_.Path() + "lost.ini";
   }
 
   void TearDown() override {
     link_ini_writer_detail::Write = originalWrite_;
+    link_ini_writer_detail::CreateTemporary = originalCreate_;
+    link_ini_writer_detail::Move = originalMove_;
     RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
     if (classes_) RegCloseKey(classes_);
     RegDeleteTreeA(HKEY_CURRENT_USER, scratchKeyPath_.c_str());
@@ -152,6 +222,8 @@ class LinkerConfigTest : public testing::Test {
   std::string scratchKeyPath_;
   HKEY classes_ = nullptr;
   link_ini_writer_detail::WriteStep originalWrite_ = link_ini_writer_detail::Write;
+  link_ini_writer_detail::CreateStep originalCreate_ = link_ini_writer_detail::CreateTemporary;
+  link_ini_writer_detail::MoveStep originalMove_ = link_ini_writer_detail::Move;
 };
 
 // ---------------------------------------------------------------------------
@@ -334,19 +406,105 @@ TEST_F(LinkerConfigTest, RepairedFileEqualsGoldenAndRepeats) {
   EXPECT_EQ(LinkerPath, "C:\\IDE\\VC98linker\\Bin\\link.exe");
 }
 
+// Both ways of writing: the swap, and the write in place used when nothing may
+// be added beside link.ini.
 TEST_F(LinkerConfigTest, ReplacesLongerFileWholeAndKeepsItsAttributes) {
+  const DWORD carried = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  const std::string probe = scratch_.Path() + "probe";
+  WriteBytes(probe, "x");
+  ASSERT_TRUE(SetFileAttributesA(probe.c_str(), carried));
+  const bool attributesKept = (GetFileAttributesA(probe.c_str()) & carried) == carried;
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "written in place" : "swapped in");
+    link_ini_writer_detail::CreateTemporary = inPlace ? RefusedCreate : originalCreate_;
+    const std::string ide = MakeIde(inPlace ? "InPlace\\" : "Swapped\\");
+    const std::string ini = ide + "tools\\link.ini";
+    WriteBytes(ini, std::string(20000, 'x'));
+    ASSERT_TRUE(SetFileAttributesA(ini.c_str(), carried));
+    Associate("\"" + ide + "ide.exe\" \"%1\"");
+
+    EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+    EXPECT_EQ(ReadBytes(ini), ComposeLinkIni(ide + "VC98linker\\Bin\\link.exe"));
+    EXPECT_EQ(ListDirectory(ide + "tools\\"), std::vector<std::string>{"link.ini"});
+    if (attributesKept) {
+      EXPECT_EQ(GetFileAttributesA(ini.c_str()) & carried, carried);
+    }
+  }
+  if (!attributesKept)
+    GTEST_SKIP() << "the contents were checked, but this file system drops the hidden, system or archive "
+                    "attribute, so their carry-over could not be";
+}
+
+TEST_F(LinkerConfigTest, LinkIniNeverMissingWhileReplaced) {
   const std::string ide = MakeIde();
   const std::string ini = ide + "tools\\link.ini";
-  WriteBytes(ini, std::string(20000, 'x'));
-  ASSERT_TRUE(SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_HIDDEN));
-  const bool hiddenKept = GetFileAttributesA(ini.c_str()) & FILE_ATTRIBUTE_HIDDEN;
+  WriteBytes(ini, kOldContents);
+  Associate("\"" + ide + "ide.exe\" \"%1\"");
+
+  // Another thread looks for link.ini all the time the repair runs, again and again.
+  Watch watch;
+  watch.Path = ini;
+  const HANDLE watcher = CreateThread(nullptr, 0, WatchForMissingFile, &watch, 0, nullptr);
+  ASSERT_NE(watcher, nullptr);
+  int repaired = 0;
+  for (int round = 0; round < 150; ++round) repaired += LinkerConfigRepair() == RepairOutcome::Repaired;
+  watch.Done = true;
+  WaitForSingleObject(watcher, INFINITE);
+  CloseHandle(watcher);
+
+  EXPECT_EQ(repaired, 150);
+  EXPECT_GT(watch.Looks, 1000);
+  EXPECT_EQ(watch.Missing, 0) << "of " << watch.Looks << " looks";
+  EXPECT_EQ(ListDirectory(ide + "tools\\"), std::vector<std::string>{"link.ini"});
+}
+
+// Temporary files of runs killed before their swap are removed by the next
+// repair; nothing else beside link.ini is touched.
+TEST_F(LinkerConfigTest, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
+  const std::string ide = MakeIde();
+  const std::string tools = ide + "tools\\";
+  WriteBytes(tools + "link.ini", kOldContents);
+  const std::vector<std::string> leftovers = {"link~0a3", "link~fff"};
+  const std::vector<std::string> others = {"link.ini.1234-1.old", "link~12",      "link~1234", "link~xyz",
+                                           "link~abc.ini",        "link~abc.tmp", "notes.txt", "xlink~abc"};
+  for (const std::string& name : leftovers) WriteBytes(tools + name, "partial");
+  ASSERT_TRUE(SetFileAttributesA((tools + leftovers[1]).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  for (const std::string& name : others) WriteBytes(tools + name, "someone else's");
+  ASSERT_TRUE(CreateDirectoryA((tools + "link~abd").c_str(), nullptr));
   Associate("\"" + ide + "ide.exe\" \"%1\"");
 
   EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
-  EXPECT_EQ(ReadBytes(ini), ComposeLinkIni(ide + "VC98linker\\Bin\\link.exe"));
-  EXPECT_EQ(ListDirectory(ide + "tools\\"), std::vector<std::string>{"link.ini"});
-  if (hiddenKept) {
-    EXPECT_TRUE(GetFileAttributesA(ini.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+  std::vector<std::string> expected = others;
+  expected.push_back("link.ini");
+  expected.push_back("link~abd");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListDirectory(tools), expected);
+  for (const std::string& name : others) EXPECT_EQ(ReadBytes(tools + name), "someone else's") << name;
+}
+
+// A link.ini path close to the longest a path may be (256: its tools directory
+// is the longest one that can be created): the temporary name is no longer than
+// "link.ini", so the file is still swapped in whole.
+TEST_F(LinkerConfigTest, SwapsNearTheLongestPath) {
+  for (const std::size_t length : {std::size_t{248}, std::size_t{256}}) {
+    SCOPED_TRACE(length);
+    const std::string tail = "\\tools\\link.ini";
+    ASSERT_LT(scratch_.Path().size() + tail.size(), length);
+    const std::string directory =
+        scratch_.Path() + std::string(length - scratch_.Path().size() - tail.size(), length == 248 ? 'a' : 'b');
+    ASSERT_TRUE(CreateDirectoryA(directory.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((directory + "\\tools").c_str(), nullptr));
+    const std::string ini = directory + tail;
+    ASSERT_EQ(ini.size(), length);
+    WriteBytes(ini, kOldContents);
+    steps.Moves = 0;
+    link_ini_writer_detail::Move = CountedMove;
+
+    EXPECT_TRUE(ReplaceFileContents(ini, "new contents"));
+    EXPECT_EQ(ReadBytes(ini), "new contents");
+    EXPECT_EQ(steps.Moves, 1) << "link.ini was not swapped in";
+    EXPECT_EQ(ListDirectory(directory + "\\tools\\"), std::vector<std::string>{"link.ini"});
   }
 }
 
@@ -473,19 +631,12 @@ TEST_F(RepairFailureTest, NoWritePermission) {
 }
 
 TEST_F(RepairFailureTest, WriteFailsHalfway) {
-  // Half of the bytes reach the temporary file, then the disk is full.
-  link_ini_writer_detail::Write = [](HANDLE file, const void* data, DWORD size, DWORD* written) -> BOOL {
-    WriteFile(file, data, size / 2, written, nullptr);
-    SetLastError(ERROR_DISK_FULL);
-    return FALSE;
-  };
+  link_ini_writer_detail::Write = HalfWrite;
   ExpectFailedAndUnchanged(ide_);
 }
 
 TEST_F(RepairFailureTest, ShortWriteReportedAsSuccess) {
-  link_ini_writer_detail::Write = [](HANDLE file, const void* data, DWORD size, DWORD* written) -> BOOL {
-    return WriteFile(file, data, size - 1, written, nullptr);
-  };
+  link_ini_writer_detail::Write = ShortWriteReportedAsSuccess;
   ExpectFailedAndUnchanged(ide_);
 }
 
@@ -500,6 +651,90 @@ TEST_F(RepairFailureTest, FailedFirstWriteLeavesNoFile) {
   };
   EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
   EXPECT_TRUE(ListDirectory(ide_ + "tools\\").empty());
+}
+
+// A swap that fails never ends with neither the old nor the new file at
+// link.ini.
+TEST_F(RepairFailureTest, FailedSwaps) {
+  enum class Left { OldFile, NewFile, NewFileUnderTemporaryName };
+  struct Row {
+    const char* Name;
+    link_ini_writer_detail::MoveStep Move;
+    RepairOutcome Outcome;
+    Left Result;
+  };
+  const Row rows[] = {
+      {"refused", RefusedMove, RepairOutcome::RepairFailed, Left::OldFile},
+      {"old file lost, new one put in place", LosingSwap, RepairOutcome::Repaired, Left::NewFile},
+      {"old file lost, every rename refused", LosingSwapThenRefused, RepairOutcome::RepairFailed,
+       Left::NewFileUnderTemporaryName},
+  };
+  const std::string tools = ide_ + "tools\\";
+  const std::string expected = ComposeLinkIni(ide_ + "VC98linker\\Bin\\link.exe");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    for (const std::string& name : ListDirectory(tools)) DeleteFileA((tools + name).c_str());
+    DeleteFileA(steps.LostTo.c_str());
+    WriteBytes(tools + "link.ini", kOldContents);
+    steps.Moves = 0;
+    link_ini_writer_detail::Move = row.Move;
+
+    EXPECT_EQ(LinkerConfigRepair(), row.Outcome);
+    const std::vector<std::string> names = ListDirectory(tools);
+    ASSERT_EQ(names.size(), 1u);
+    switch (row.Result) {
+      case Left::OldFile:
+        EXPECT_EQ(names[0], "link.ini");
+        EXPECT_EQ(ReadBytes(tools + "link.ini"), kOldContents);
+        break;
+      case Left::NewFile:
+        EXPECT_EQ(names[0], "link.ini");
+        EXPECT_EQ(ReadBytes(tools + "link.ini"), expected);
+        break;
+      case Left::NewFileUnderTemporaryName:
+        EXPECT_NE(names[0], "link.ini");
+        EXPECT_EQ(ReadBytes(tools + names[0]), expected) << "the only copy left was deleted";
+        break;
+    }
+  }
+}
+
+// Where no file may be added beside link.ini, link.ini itself is rewritten.
+// Only a complete, flushed write counts as repaired; a file the repair created
+// and could not fill is removed.
+TEST_F(RepairFailureTest, NoFileMayBeAddedBesideLinkIni) {
+  struct Row {
+    const char* Name;
+    const char* OldContents;  // nullptr: no link.ini before
+    link_ini_writer_detail::WriteStep Write;
+    RepairOutcome Outcome;
+    bool NewContents;  // link.ini holds the new contents; else, without an old file, there is none
+  };
+  const std::string longer(20000, 'x');
+  const Row rows[] = {
+      {"longer old file", longer.c_str(), nullptr, RepairOutcome::Repaired, true},
+      {"no old file", nullptr, nullptr, RepairOutcome::Repaired, true},
+      {"write fails halfway", kOldContents, HalfWrite, RepairOutcome::RepairFailed, false},
+      {"short write reported as success", kOldContents, ShortWriteReportedAsSuccess, RepairOutcome::RepairFailed,
+       false},
+      {"write fails halfway, no old file", nullptr, HalfWrite, RepairOutcome::RepairFailed, false},
+  };
+  const std::string ini = ide_ + "tools\\link.ini";
+  link_ini_writer_detail::CreateTemporary = RefusedCreate;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    DeleteFileA(ini.c_str());
+    if (row.OldContents) WriteBytes(ini, row.OldContents);
+    link_ini_writer_detail::Write = row.Write ? row.Write : originalWrite_;
+
+    EXPECT_EQ(LinkerConfigRepair(), row.Outcome);
+    if (row.NewContents) {
+      EXPECT_EQ(ReadBytes(ini), ComposeLinkIni(ide_ + "VC98linker\\Bin\\link.exe"));
+    }
+    // A failed write in place leaves what any plain write leaves; only the file list is certain.
+    EXPECT_EQ(ListDirectory(ide_ + "tools\\"),
+              row.OldContents || row.NewContents ? std::vector<std::string>{"link.ini"} : std::vector<std::string>{});
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -110,6 +110,9 @@ TEST(Program, ShowsItsMainWindowAndExitsCleanlyWhenClosed) {
     EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
   }
   ASSERT_NE(found.window, nullptr) << "no window \"Morvane\" appeared";
+  // Measured once the program has skinned its window and waits for input. Its windows are
+  // managed by the X window system in the test prefix (Wine's default), as on a desktop.
+  WaitForInputIdle(process.hProcess, 10000);
 
   RECT rect{};
   GetWindowRect(found.window, &rect);

@@ -172,11 +172,18 @@ TEST_F(SkinWindowTest, DetachUnregistersControlsLastFirstAndClearsState) {
   }
   skin.FocusControl = 2;
   skin.HoverControl = 3;
+  skin.PressedControl = 1;
+  skin.Pressing = 1;
+  SetCapture(host);
+  ASSERT_EQ(GetCapture(), host.Handle());
+  const HWND window = host.Handle();
   host.Destroy();
   EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
   EXPECT_EQ(skin.FocusControl, 0);
   EXPECT_EQ(skin.HoverControl, 0);
   EXPECT_EQ(skin.PressedControl, 0);
+  EXPECT_EQ(skin.Pressing, 0);
+  EXPECT_NE(GetCapture(), window);
   for (const auto& control : controls) EXPECT_FALSE(control.IsRegistered());
   EXPECT_TRUE(WindowTable.empty());
 }

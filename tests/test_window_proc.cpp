@@ -299,13 +299,18 @@ TEST_F(WindowProcTest, WipesMoveTheirEdgeAndKeepTheirFirstLine) {
     GraphicsRecorder recorder;
     PlayCloseEffect(skin.WindowIndex, row.effect);
     const int dimension = row.columns ? 289 : 206;
-    int firstStepLines = 0;
     bool touchesZero = false;
     for (const BlendCall& b : recorder.Blends) {
       EXPECT_EQ(row.columns ? b.Width : b.Height, 1);
       const int line = row.columns ? b.X : b.Y;
       if (line == 0 && b.Alpha > 0) touchesZero = true;
-      firstStepLines += &b - recorder.Blends.data() < dimension;
+    }
+    // The first step draws every line once, from the kept edge towards the moving one.
+    ASSERT_GE(static_cast<int>(recorder.Blends.size()), dimension);
+    const bool fromFarEdge = row.effect == 3 || row.effect == 5;
+    for (int i = 1; i <= dimension; ++i) {
+      const BlendCall& b = recorder.Blends[i - 1];
+      EXPECT_EQ(row.columns ? b.X : b.Y, fromFarEdge ? dimension - i : i) << "line " << i << " of the first step";
     }
     // Step i draws dimension - (i - 1) * (dimension / 25) lines.
     int expected = 0;
@@ -333,8 +338,10 @@ TEST_F(WindowProcTest, DoubleClickOnTheCaptionStripTogglesMaximise) {
     SkinWindow skin;
     TestHostWindow host(289, 206, row.style);
     skin.Create(host, {.FixedSize = 1});
-    // The toggle enters the system's caption-drag loop twice; a button release ends each.
+    // The press on the empty strip drags the window, then the toggle starts two more of the
+    // system's move loops: each ends at a button-up.
     auto doubleClick = [&] {
+      PostMessageA(host, WM_LBUTTONUP, 0, MAKELPARAM(100, row.y));
       PostMessageA(host, WM_LBUTTONUP, 0, MAKELPARAM(100, row.y));
       PostMessageA(host, WM_LBUTTONUP, 0, MAKELPARAM(100, row.y));
       SendMessageA(host, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, row.y));

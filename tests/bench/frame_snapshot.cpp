@@ -1,12 +1,15 @@
-// Writes what skinned windows look like on a desktop: each window's present surface,
-// with its per-pixel alpha, composited over a light backdrop and saved as PNG. Under an X
-// server without a compositor the real window cannot show its translucent shadow, so
-// this is how the frames are reviewed by eye.
+// Writes what skinned windows look like on a desktop: each layered window's present
+// surface, with its per-pixel alpha, or an opaque window's frame cut to its window region,
+// composited over a light backdrop and saved as PNG. Under an X server without a
+// compositor the real window cannot show its translucent shadow, so this is how the frames
+// are reviewed by eye.
 // Usage: frame_snapshot.exe <output directory>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "res/resource_ids.h"
 #include "ui/engine/embedded_resource.h"
@@ -21,15 +24,39 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool SaveComposite(const Surface& present, int width, int height, const std::string& path) {
+// The window's pixels as the screen shows them, top row first (premultiplied ARGB). A
+// layered window shows its present surface with its alpha; an opaque one shows its frame
+// surface whole inside its window region and nothing outside it.
+std::vector<std::uint32_t> ShownPixels(HWND window, const WindowRecord& record, int width, int height) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  const bool layered = record.LayerAlpha != -1;
+  const Surface& surface = layered ? record.PresentSurface : record.FrameSurface;
   GdiFlush();
   DIBSECTION dib{};
-  if (GetObjectA(present.Bitmap, sizeof dib, &dib) != sizeof dib) return false;
-  // Bottom-up rows: start at the last row and walk backwards.
-  const int stride = dib.dsBm.bmWidthBytes;
-  auto* top = static_cast<BYTE*>(dib.dsBm.bmBits) + static_cast<std::size_t>(stride) * (dib.dsBm.bmHeight - 1);
+  if (GetObjectA(surface.Bitmap, sizeof dib, &dib) != sizeof dib) return pixels;
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool hasRegion = GetWindowRgn(window, region) != ERROR;
+  const auto* bits = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = bits + static_cast<std::size_t>(dib.dsBm.bmHeight - 1 - y) * dib.dsBm.bmWidth;
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t& shown = pixels[static_cast<std::size_t>(y) * width + x];
+      if (layered) {
+        shown = row[x];
+      } else if (!hasRegion || PtInRegion(region, x, y)) {
+        shown = row[x] | 0xFF000000u;
+      }
+    }
+  }
+  DeleteObject(region);
+  return pixels;
+}
+
+bool SaveComposite(HWND window, const WindowRecord& record, int width, int height, const std::string& path) {
+  std::vector<std::uint32_t> pixels = ShownPixels(window, record, width, height);
   GpBitmap* frame = nullptr;
-  GdipCreateBitmapFromScan0(width, height, -stride, PixelFormat32bppPARGB, top, &frame);
+  GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()),
+                            &frame);
   constexpr int kPad = 20;
   GpBitmap* canvas = nullptr;
   GdipCreateBitmapFromScan0(width + 2 * kPad, height + 2 * kPad, 0, PixelFormat32bppARGB, nullptr, &canvas);
@@ -47,15 +74,22 @@ bool SaveComposite(const Surface& present, int width, int height, const std::str
   return saved;
 }
 
-void Snapshot(const std::string& directory, const char* name, const SkinOptions& options, DWORD style) {
-  HWND window = CreateWindowExA(0, "MorvaneSnapshotHost", "Morvane", style, 50, 50, 289, 206, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+struct SnapshotWindow {
+  const char* Title = "Morvane";
+  int Width = 289;
+  int Height = 206;
+};
+
+void Snapshot(const std::string& directory, const char* name, const SkinOptions& options, DWORD style,
+              const SnapshotWindow& shape = {}) {
+  HWND window = CreateWindowExA(0, "MorvaneSnapshotHost", shape.Title, style, 50, 50, shape.Width, shape.Height,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ShowWindow(window, SW_SHOWNOACTIVATE);
   SkinWindow skin;
   skin.Create(window, options);
   const std::string path = directory + "\\" + name + ".png";
-  const bool saved = SaveComposite(RecordOf(skin.WindowIndex).PresentSurface, skin.WindowSize.Width,
-                                   skin.WindowSize.Height, path);
+  const bool saved = SaveComposite(window, RecordOf(skin.WindowIndex), skin.WindowSize.Width, skin.WindowSize.Height,
+                                   path);
   std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.c_str());
   DestroyWindow(window);
 }
@@ -78,5 +112,17 @@ int main(int argc, char** argv) {
            WS_POPUP | WS_MINIMIZEBOX);
   Snapshot(directory, "theme-colour-only", {.ThemeColour = 0x00A06030, .LayerAlpha = 255, .FixedSize = 1},
            WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+  // The background picture on an opaque window, at natural size on a window larger than
+  // the picture, its right and bottom edges fading into the theme colour.
+  const char* title = "Morvane 示例窗口";
+  Snapshot(directory, "opaque-picture", {.Picture = picture, .CaptionFlags = 87, .FixedSize = 1},
+           WS_POPUP | WS_MINIMIZEBOX, {.Title = title, .Width = 420, .Height = 300});
+  // The main window's settings: translucent glass with the stretched picture.
+  Snapshot(directory, "translucent-picture",
+           {.Picture = picture, .CaptionFlags = 87, .LayerAlpha = 150, .StretchPicture = 1, .FixedSize = 1},
+           WS_POPUP | WS_MINIMIZEBOX, {.Title = title});
+  // Translucent, the picture at natural size fading into the theme colour.
+  Snapshot(directory, "translucent-natural-size", {.Picture = picture, .CaptionFlags = 87, .LayerAlpha = 150, .FixedSize = 1},
+           WS_POPUP | WS_MINIMIZEBOX, {.Title = title, .Width = 420, .Height = 300});
   return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "ui/render/colour.h"
 #include "ui/model/geometry.h"
+#include "ui/model/resize_zone.h"
 
 namespace {
 
@@ -107,6 +108,57 @@ TEST(Geometry, FloatComparisonsAllowTheTolerance) {
   EXPECT_FALSE(FloatGreater(kNan, 1.0f));
 }
 
+TEST(Geometry, PointInBoundsTakesLeftTopEdgesOnly) {
+  struct Case {
+    RectF rect;
+    float x, y;
+    bool inside;
+    const char* what;
+  };
+  const RectF r{10, 20, 30, 40};
+  const Case cases[] = {
+      {r, 10, 20, true, "top-left corner"},
+      {r, 39, 59, true, "last pixel"},
+      {r, 40, 30, false, "right edge"},
+      {r, 20, 60, false, "bottom edge"},
+      {r, 9, 30, false, "left of it"},
+      {r, 20, 19, false, "above it"},
+      {{0, 0, 1, 1}, -5e-8f, -5e-8f, true, "outside the left and top edges within the tolerance"},
+      {{0, 0, 1, 1}, -2e-7f, 0.5f, false, "outside the left edge beyond the tolerance"},
+      {{0, 0, 1, 1}, 1 - 2e-7f, 0.5f, true, "inside the right edge beyond the tolerance"},
+      {{0, 0, 1, 1}, 0.5f, 1 - 5e-8f, false, "inside the bottom edge within the tolerance"},
+      {r, 39.9999f, 59.9999f, true, "just inside the right and bottom edges"},
+      {{0.1f, 0.2f, 0.2f, 0.1f}, 0.1f + 0.2f, 0.25f, false, "right edge built by float sum"},
+      {{0, 0, 0, 0}, 0, 0, false, "empty rectangle"},
+      {r, kNan, 30, false, "NaN point"},
+      {{kNan, 20, 30, 40}, 20, 30, false, "NaN rectangle"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PointInBounds(c.rect, c.x, c.y), c.inside) << c.what;
+}
+
+TEST(Geometry, ResizeZoneBands) {
+  struct Case {
+    int x, y;
+    ResizeZone zone;
+  };
+  // A 289 x 206 window: top and left bands 8 deep, corners 10 along the top and bottom,
+  // right band from x 280 and bottom band from y 197.
+  const Case cases[] = {
+      {5, 103, ZoneLeft},        {7, 103, ZoneLeft},         {8, 103, ZoneNone},
+      {279, 103, ZoneNone},      {280, 103, ZoneRight},      {288, 103, ZoneRight},
+      {100, 0, ZoneTop},         {100, 7, ZoneTop},          {100, 8, ZoneNone},
+      {9, 3, ZoneTopLeft},       {10, 3, ZoneTop},           {280, 3, ZoneTopRight},
+      {100, 196, ZoneNone},      {100, 197, ZoneBottom},     {9, 200, ZoneBottomLeft},
+      {10, 200, ZoneBottom},     {285, 200, ZoneBottomRight}, {144, 103, ZoneNone},
+      {-3, 103, ZoneLeft},       {-5, -5, ZoneTopLeft},      {400, 300, ZoneBottomRight},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResizeZoneAt(c.x, c.y, 289, 206), c.zone) << c.x << ", " << c.y;
+  // Extreme sizes and points stay defined.
+  EXPECT_EQ(ResizeZoneAt(kMax, 100, kMax, kMax), ZoneRight);
+  EXPECT_EQ(ResizeZoneAt(kMin, kMin, kMin, kMin), ZoneTopLeft);
+  EXPECT_EQ(ResizeZoneAt(100, 100, kMax, kMax), ZoneNone);
+}
+
 TEST(Colour, ColourToArgbTable) {
   struct Case {
     std::uint32_t colour;
@@ -140,4 +192,23 @@ TEST(Colour, WithAlphaAndBack) {
   EXPECT_EQ(split.Alpha, 254);
   EXPECT_EQ(ArgbToColorRef(0xFFFFFFFFu).Alpha, 255);
   EXPECT_EQ(ArgbToColorRef(0x00123456u).Colour, 0x563412u);
+}
+
+TEST(Colour, IsDarkColourNeedsTwoBrightChannelsToBeLight) {
+  struct Case {
+    std::uint32_t argb;
+    bool dark;
+  };
+  const Case cases[] = {
+      {0xFF000000u, true},  {0xFFFFFFFFu, false},
+      {0xFF7D7D7Du, true},  // 125 is not above the threshold
+      {0xFF7E7E00u, false}, // red and green at 126
+      {0xFFFF00FFu, false}, // red and blue
+      {0xFF00FFFFu, false}, // green and blue
+      {0xFFFF0000u, true},  // one bright channel only
+      {0xFF00FF7Du, true},
+      {0x00FFFFFFu, false}, // alpha is not looked at
+      {0x00303030u, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsDarkColour(c.argb), c.dark) << std::hex << c.argb;
 }

@@ -26,9 +26,11 @@ const CommandCase kCommandCases[] = {
     {"UnquotedWithBlank", "C:\\IDE\\ide.exe %1", "C:\\IDE\\ide.exe"},
     {"UnquotedWithoutBlank", "C:\\IDE\\ide.exe", "C:\\IDE\\ide.exe"},
     {"LeadingBlank", " C:\\IDE\\ide.exe", ""},
-    // The first quote decides the form, even after an unquoted program path.
+    // A blank before the first quote ends an unquoted program path there: the
+    // quotes that follow belong to the argument.
     {"UnquotedThenQuotedArgument", "C:\\IDE\\ide.exe \"%1\"", "C:\\IDE\\ide.exe"},
     {"UnquotedSpacesPathThenQuotedArgument", "C:\\Program Files\\IDE\\ide.exe \"%1\"", "C:\\Program"},
+    // Except a blank at the very start: the quoted path after it is taken.
     {"LeadingBlankThenQuotedPath", " \"C:\\IDE\\ide.exe\" \"%1\"", "C:\\IDE\\ide.exe"},
     {"UnclosedQuote", "\"C:\\Program Files\\IDE\\ide.exe %1", ""},
     {"Empty", "", ""},

@@ -4,6 +4,31 @@
 #include "ui/model/window_model.h"
 #include "ui/render/frame_composition.h"
 
+SkinControl::SkinControl(const SkinControl& other) : HostedControl(other) {
+  WindowIndex = 0;
+  ControlId = 0;
+  LiveFlag = 0;
+}
+
+SkinControl& SkinControl::operator=(const SkinControl& other) {
+  if (this == &other) return *this;
+  const int windowIndex = WindowIndex;
+  const int controlId = ControlId;
+  const int live = LiveFlag;
+  HostedControl::operator=(other);
+  // This object keeps its own registration.
+  WindowIndex = windowIndex;
+  ControlId = controlId;
+  LiveFlag = live;
+  return *this;
+}
+
+SkinControl::~SkinControl() {
+  if (ControlId == 0) return;
+  LiveFlag = 0;
+  UnregisterControl(WindowIndex, ControlId);
+}
+
 void SkinControl::Register(HWND host, const RectF& bounds, int kind, std::optional<int> visible, int pressable,
                            std::optional<int> cursorId) {
   if (ControlId != 0) return;

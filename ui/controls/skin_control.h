@@ -12,6 +12,15 @@
 
 class SkinControl : public HostedControl {
  public:
+  SkinControl() = default;
+  // A copy has the original's settings but is not registered: the window's record names
+  // the original only.
+  SkinControl(const SkinControl& other);
+  SkinControl& operator=(const SkinControl& other);
+  // A control that goes while its window still lists it unregisters itself first (without
+  // its own WM_DESTROY: the object is half gone by then).
+  ~SkinControl() override;
+
   // Adds the control to the window's control table; nothing is drawn. A control that is
   // registered already, or a window that is not skinned, leaves it unregistered.
   void Register(HWND host, const RectF& bounds, int kind, std::optional<int> visible = std::nullopt,

@@ -4,7 +4,7 @@ int SkinPicture::Create(HWND host, int x, int y, int width, int height, const st
   Text = text;
   Register(host, MakeRectF(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                            static_cast<float>(height)),
-           ControlKind::Picture, 1, 0);
+           ControlKind::Picture, 1, 1);
   return ControlId;
 }
 

@@ -3,17 +3,20 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/frame_composition.h"
 
 int UnregisterControl(int windowIndex, int controlId) {
-  const int c = FindControl(windowIndex, controlId);
+  int c = FindControl(windowIndex, controlId);
   if (c < 1) return 0;
   WindowRecord& window = RecordOf(windowIndex);
   WindowState* skin = window.Owner;
   if (skin) {
     if (skin->Pressing == 1) {
+      // The press ends here: no control is left holding it.
       skin->Pressing = 0;
+      skin->PressedControl = 0;
       ReleaseCapture();
     }
     skin->FocusControl = ShiftStateIndex(skin->FocusControl, c);
@@ -27,12 +30,22 @@ int UnregisterControl(int windowIndex, int controlId) {
       SendMessageA(skin->TooltipWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
   }
-  SendToControl(windowIndex, c, window.Hwnd, WM_DESTROY, 0, 0, 1, 0);
-  HostedControl* control = ControlRecordOf(windowIndex, c).Control;
+  StopTimersOfControl(window, controlId);
+  HWND host = window.Hwnd;
+  SendToControl(windowIndex, c, host, WM_DESTROY, 0, 0, 1, 0);
+
+  // The control's handler may have changed the table (or let the window go): look again.
+  windowIndex = WindowIndexOf(host);
+  c = FindControl(windowIndex, controlId);
+  if (c < 1) return 1;
+  WindowRecord& still = RecordOf(windowIndex);
+  HostedControl* control = still.ControlTable[c - 1]->Control;
+  StopTimersOfControl(still, controlId);
   control->WindowIndex = 0;
   control->ControlId = 0;
-  const RectF vacated = ControlRecordOf(windowIndex, c).Bounds;
-  window.ControlTable.erase(window.ControlTable.begin() + (c - 1));
-  RedrawRect(window, vacated, 1, 1);
+  const RectF vacated = still.ControlTable[c - 1]->Bounds;
+  still.ControlTable.erase(still.ControlTable.begin() + (c - 1));
+  RekeyControlTimers(still, windowIndex);
+  RedrawRect(still, vacated, 1, 1);
   return 1;
 }

@@ -1,5 +1,6 @@
 #include "ui/engine/gdip_image.h"
 
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -147,37 +148,50 @@ GpImage* GdipImage::LoadFromIcon(HICON icon) {
     return Handle;
   }
 
-  // A 32-bit icon: read its pixels with the fourth byte taken as alpha.
+  // A 32-bit icon: read its pixels with the fourth byte taken as alpha. The
+  // locked memory may be a temporary copy that unlocking frees, so the rows are
+  // copied into a bitmap of the image's own while the lock is held.
   HBITMAP copy = static_cast<HBITMAP>(CopyImage(info.hbmColor, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
   DeleteObject(info.hbmColor);
   if (info.hbmMask) DeleteObject(info.hbmMask);
   GpBitmap* owner = nullptr;
   GdipCreateBitmapFromHBITMAP(copy, nullptr, &owner);
   PixelOwner = owner;
-  bool softEdge = false;
   if (PixelOwner) {
     PixelFormat format = 0;
     GdipGetImagePixelFormat(PixelOwner, &format);
     GpRect whole{0, 0, width, height};
-    BitmapData locked{};
-    if (GdipBitmapLockBits(PixelOwner, &whole, ImageLockModeRead, format, &locked) == Ok) {
-      GpBitmap* view = nullptr;
-      if (GdipCreateBitmapFromScan0(width, height, locked.Stride, PixelFormat32bppARGB,
-                                    static_cast<BYTE*>(locked.Scan0), &view) == Ok) {
-        Handle = view;
-        for (int y = 0; y < height && !softEdge; ++y) {
-          for (int x = 0; x < width; ++x) {
-            ARGB pixel = 0;
-            GdipBitmapGetPixel(view, x, y, &pixel);
-            const unsigned alpha = pixel >> 24;
-            if (alpha >= 1 && alpha <= 254) {
-              softEdge = true;
-              break;
-            }
-          }
+    BitmapData source{};
+    // Bits 8-15 of a pixel format are its bits per pixel; each row is copied as
+    // width four-byte pixels.
+    const bool fourBytes = ((format >> 8) & 0xFF) == 32;
+    if (fourBytes && GdipBitmapLockBits(PixelOwner, &whole, ImageLockModeRead, format, &source) == Ok) {
+      GpBitmap* pixels = nullptr;
+      BitmapData target{};
+      if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &pixels) == Ok &&
+          GdipBitmapLockBits(pixels, &whole, ImageLockModeWrite, PixelFormat32bppARGB, &target) == Ok) {
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y) {
+          std::memcpy(static_cast<BYTE*>(target.Scan0) + static_cast<std::ptrdiff_t>(y) * target.Stride,
+                      static_cast<const BYTE*>(source.Scan0) + static_cast<std::ptrdiff_t>(y) * source.Stride,
+                      rowBytes);
         }
+        if (GdipBitmapUnlockBits(pixels, &target) == Ok) Handle = std::exchange(pixels, nullptr);
       }
-      GdipBitmapUnlockBits(PixelOwner, &locked);
+      DisposeImage(pixels);
+      GdipBitmapUnlockBits(PixelOwner, &source);
+    }
+  }
+  bool softEdge = false;
+  for (int y = 0; Handle && y < height && !softEdge; ++y) {
+    for (int x = 0; x < width; ++x) {
+      ARGB pixel = 0;
+      GdipBitmapGetPixel(static_cast<GpBitmap*>(Handle), x, y, &pixel);
+      const unsigned alpha = pixel >> 24;
+      if (alpha >= 1 && alpha <= 254) {
+        softEdge = true;
+        break;
+      }
     }
   }
   if (copy) DeleteObject(copy);

@@ -56,5 +56,5 @@ class GdipImage {
 
   GpImage* Handle = nullptr;
   HGLOBAL StreamMemory = nullptr;  // encoded bytes GDI+ may read while the image lives
-  GpBitmap* PixelOwner = nullptr;  // bitmap whose locked pixels back an alpha icon image
+  GpBitmap* PixelOwner = nullptr;  // bitmap an alpha icon's pixels were copied from; the image owns its own
 };

@@ -48,3 +48,8 @@ bool RectsOverlap(const RectF& a, const RectF& b) {
   return FloatLess(a.X, b.X + b.Width) && FloatGreater(a.X + a.Width, b.X) && FloatGreater(a.Y + a.Height, b.Y) &&
          FloatLess(a.Y, b.Y + b.Height);
 }
+
+bool PointInBounds(const RectF& rect, float x, float y) {
+  return x - rect.X >= -FloatTolerance && y - rect.Y >= -FloatTolerance && x - (rect.X + rect.Width) < -FloatTolerance &&
+         y - (rect.Y + rect.Height) < -FloatTolerance;
+}

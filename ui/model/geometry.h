@@ -42,3 +42,7 @@ RectF IntRectToRectF(const IntRect& rect);
 // True when the two rectangles share some area. Rectangles that only touch along an edge
 // (within FloatTolerance) do not overlap.
 bool RectsOverlap(const RectF& a, const RectF& b);
+
+// True when the point (x, y) lies in `rect`. The left and top edges belong to the
+// rectangle, the right and bottom edges do not (each judged within FloatTolerance).
+bool PointInBounds(const RectF& rect, float x, float y);

@@ -23,6 +23,13 @@ struct ControlRecord {
   int Pressable = 0;           // a press captures the mouse and focuses; Tab can reach it
 };
 
+// A running control timer: its id, the control it was started for, and its period.
+struct ControlTimer {
+  UINT_PTR Id = 0;
+  int ControlId = 0;
+  UINT Interval = 0;
+};
+
 struct WindowRecord {
   RECT WindowRect{};           // screen rectangle, refreshed on move and size
   WNDPROC WindowProc = nullptr;  // the library procedure installed on the window
@@ -36,6 +43,8 @@ struct WindowRecord {
   Surface BackgroundSurface;   // background colour, picture and icon
   Surface FrameSurface;        // maximal track size; every frame is composed here
   std::vector<std::unique_ptr<ControlRecord>> ControlTable;  // paint order
+  std::vector<ControlTimer> ControlTimers;  // the controls' running timers
+  HDC LastPresented = nullptr;  // the surface the window last showed; null: another one
 };
 
 // Every skinned window of the process, in attach order.

@@ -1,17 +1,101 @@
 #include "ui/render/background.h"
 
+#include <algorithm>
+
+#include "ui/render/background_layout.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
+#include "ui/render/nine_slice.h"
+#include "ui/render/picture_draw.h"
+#include "ui/render/picture_layer.h"
+#include "ui/render/rect_conversions.h"
 
 namespace {
 
-constexpr float kPictureCornerSize = 6.0f;
+// Where the theme colour is sampled, as a fraction of the picture's width and height.
+constexpr double kSamplePoint = 0.85;
+// Corner size of the translucent fill and of the picture's clip on a rounded window.
+constexpr float kFillCornerSize = 7.0f;
+constexpr int kPictureClipCornerSize = 9;
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+
+bool HasNineSlice(const std::optional<RECT>& rect) {
+  return rect && rect->right > rect->left && rect->bottom > rect->top;
+}
+
+RectF PictureAt(const GdipImage& picture, float x, float y) {
+  return MakeRectF(x, y, static_cast<float>(picture.Width()), static_cast<float>(picture.Height()));
+}
+
+void BuildPictureShaped(GpGraphics* graphics, const WindowState& skin) {
+  GdipGraphicsClear(graphics, ColourToArgb(kWhite, 0));
+  const GdipImage& picture = skin.BackgroundImage;
+  if (!picture.GetHandle()) return;
+  if (!HasNineSlice(skin.NineSliceRect)) {
+    DrawPicture(graphics, picture, PictureAt(picture, 0, 0));
+    return;
+  }
+  const RectF window = MakeRectF(0, 0, static_cast<float>(skin.WindowSize.Width),
+                                 static_cast<float>(skin.WindowSize.Height));
+  DrawNineSlice(graphics, picture.GetHandle(), window, RectToRectF(*skin.NineSliceRect));
+}
+
+void BuildOpaque(GpGraphics* graphics, const WindowState& skin, int stretchPicture, const RectF& client, int m) {
+  GdipGraphicsClear(graphics, ColourToArgb(skin.ThemeColour, 255));
+  const GdipImage& picture = skin.BackgroundImage;
+  if (!picture.GetHandle()) return;
+  if (stretchPicture != 0) {
+    DrawPicture(graphics, picture, client);
+    return;
+  }
+  const int pw = picture.Width();
+  const int ph = picture.Height();
+  DrawPicture(graphics, picture, PictureAt(picture, static_cast<float>(m), static_cast<float>(m)));
+  if (skin.BlendPictureEdges == 0) return;
+  // The last rows, then the last columns, of the picture fade into the theme colour.
+  const int bandWidth = EdgeBandSize(pw);
+  const int bandHeight = EdgeBandSize(ph);
+  const ARGB clear = ColourToArgb(skin.ThemeColour, 0);
+  const ARGB solid = ColourToArgb(skin.ThemeColour, 255);
+  draw::FillGradientRect(graphics,
+                         MakeRectF(static_cast<float>(m), static_cast<float>(ph + m - bandHeight + 1),
+                                   static_cast<float>(pw + m), static_cast<float>(bandHeight)),
+                         clear, solid, draw::GradientVertical);
+  draw::FillGradientRect(graphics,
+                         MakeRectF(static_cast<float>(pw + m - bandWidth + 1), static_cast<float>(m),
+                                   static_cast<float>(bandWidth), static_cast<float>(ph + m)),
+                         clear, solid, draw::GradientHorizontal);
+}
+
+void BuildTranslucent(GpGraphics* graphics, const WindowState& skin, const WindowRecord& record,
+                      const RectF& client) {
+  GdipGraphicsClear(graphics, ColourToArgb(kWhite, 0));  // the margin ring stays clear
+  const int alpha = std::clamp(record.LayerAlpha, 0, 255);
+  const ARGB fill = ColourToArgb(skin.ThemeColour, alpha);
+  if (skin.FrameStyle == 0) {
+    draw::FillRect(graphics, client, fill);
+  } else {
+    draw::DrawRoundRect(graphics, client, kFillCornerSize, fill);
+  }
+  const GdipImage& picture = skin.BackgroundImage;
+  if (!picture.GetHandle()) return;
+  const ImageAttributesPtr attributes = CreateOpacityAttributes(alpha);
+  if (!attributes) return;  // without them the picture would show at full opacity
+  if (skin.FrameStyle == 0 && record.StretchPicture == 0) {
+    DrawPictureLayer(graphics, picture, client, 0, fill, 0, attributes.get(), skin.BlendPictureEdges);
+  } else if (skin.FrameStyle == 0) {
+    DrawPicture(graphics, picture, client, attributes.get());
+  } else {
+    DrawPictureLayer(graphics, picture, client, kPictureClipCornerSize, fill, record.StretchPicture,
+                     attributes.get(), skin.BlendPictureEdges);
+  }
+}
 
 }  // namespace
 
 std::uint32_t PictureThemeColour(const GdipImage& picture) {
-  const int x = static_cast<int>(picture.Width() * 0.85);
-  const int y = static_cast<int>(picture.Height() * 0.85);
+  const int x = static_cast<int>(picture.Width() * kSamplePoint);
+  const int y = static_cast<int>(picture.Height() * kSamplePoint);
   return ArgbToColorRef(picture.GetPixel(x, y)).Colour;
 }
 
@@ -26,35 +110,23 @@ void DecideThemeColour(WindowState& state, std::optional<int> themeColour) {
 void BuildBackground(WindowRecord& record, int margin) {
   const WindowState& skin = *record.Owner;
   GpGraphics* graphics = record.BackgroundSurface.Graphics;
+  if (!graphics) return;
   const float m = static_cast<float>(margin);
   const RectF client = MakeRectF(m, m, static_cast<float>(skin.WindowSize.Width) - 2 * m,
                                  static_cast<float>(skin.WindowSize.Height) - 2 * m);
-  const int alpha = record.LayerAlpha == -1 ? 255 : record.LayerAlpha;
-  GdipGraphicsClear(graphics, 0);
-  const bool rounded = skin.FrameStyle != 0 && skin.FrameStyle != 1;
-  const ARGB colour = WithAlpha(ColourToArgb(skin.ThemeColour), alpha);
-  if (rounded) {
-    draw::DrawRoundRect(graphics, client, kPictureCornerSize, colour);
-  } else {
-    GpSolidFill* brush = draw::CreateSolidBrush(colour);
-    GdipFillRectangle(graphics, brush, client.X, client.Y, client.Width, client.Height);
-    GdipDeleteBrush(brush);
-  }
-  GpImage* picture = skin.BackgroundImage.GetHandle();
-  if (!picture) return;
-  GpPath* clip = rounded ? draw::BuildClipRoundRectPath(client, static_cast<int>(kPictureCornerSize)) : nullptr;
-  if (clip) draw::SetClipPath(graphics, clip, CombineModeReplace);
-  else draw::SetClipRect(graphics, client, CombineModeReplace);
-  if (record.StretchPicture) {
-    GdipDrawImageRect(graphics, picture, client.X, client.Y, client.Width, client.Height);
-  } else {
-    GdipDrawImageRectI(graphics, picture, margin, margin, skin.BackgroundImage.Width(), skin.BackgroundImage.Height());
-  }
   draw::ResetClip(graphics);
-  if (clip) GdipDeletePath(clip);
+  if (skin.FrameStyle == 1) {
+    BuildPictureShaped(graphics, skin);
+  } else if (record.LayerAlpha == -1) {
+    BuildOpaque(graphics, skin, record.StretchPicture, client, margin);
+  } else {
+    BuildTranslucent(graphics, skin, record, client);
+  }
 }
 
 void ApplyWindowRegion(HWND window, int width, int height, int margin, int frameStyle) {
   HRGN region = CreateRoundRectRgn(margin, margin, width - margin + 1, height - margin + 1, frameStyle, frameStyle);
-  if (region) SetWindowRgn(window, region, TRUE);  // the window owns the region now
+  if (!region) return;
+  // Once set, the region belongs to the window system; a region it refused is still ours.
+  if (!SetWindowRgn(window, region, TRUE)) DeleteObject(region);
 }

@@ -10,10 +10,21 @@
 // A given colour other than -1 becomes the theme colour; otherwise a picture's colour is
 // taken; otherwise the colour stays.
 void DecideThemeColour(WindowState& state, std::optional<int> themeColour);
-// The colour sampled from a picture: its pixel at 85 % of its width and height.
+// The colour sampled from a picture: its pixel at 85 % of its width and height
+// (truncated), alpha dropped; 0 for an empty picture.
 std::uint32_t PictureThemeColour(const GdipImage& picture);
-// Builds the BackgroundSurface for frame margin `margin`.
+
+// Builds the BackgroundSurface for frame margin `margin`, by the kind of window:
+// - picture-shaped (FrameStyle 1): the picture alone on a transparent surface, at natural
+//   size, or nine-sliced to the window when NineSliceRect is not empty;
+// - opaque (LayerAlpha -1): the theme colour, the picture stretched over the client
+//   rectangle or at natural size with its right and bottom edges fading into the colour;
+// - translucent (any other LayerAlpha, clamped to 0..255 as the opacity a): the client
+//   rectangle filled with the theme colour at a (rounded unless FrameStyle is 0), the
+//   picture at a / 255 of its own opacity clipped to it; the margin ring transparent.
 void BuildBackground(WindowRecord& window, int margin);
+
 // Gives a window that is not layered its outline: a rounded rectangle from (m, m) to
-// (width - m + 1, height - m + 1) with corner ellipses of frameStyle x frameStyle.
+// (width - m + 1, height - m + 1) with corner ellipses of frameStyle x frameStyle. The
+// window keeps its previous region when a new one cannot be made.
 void ApplyWindowRegion(HWND window, int width, int height, int margin, int frameStyle);

@@ -25,3 +25,9 @@ std::uint32_t WithAlpha(std::uint32_t argb, int alpha) {
 ColourAndAlpha ArgbToColorRef(std::uint32_t argb) {
   return ColourAndAlpha{SwapRedBlue(argb & 0x00FFFFFFu), static_cast<int>(argb >> 24)};
 }
+
+bool IsDarkColour(std::uint32_t argb) {
+  constexpr std::uint32_t kBright = 125;
+  const int bright = (((argb >> 16) & 0xFFu) > kBright) + (((argb >> 8) & 0xFFu) > kBright) + ((argb & 0xFFu) > kBright);
+  return bright < 2;
+}

@@ -23,3 +23,7 @@ struct ColourAndAlpha {
 
 // The 0x00BBGGRR colour of an ARGB value (red and blue swapped) and its alpha apart.
 ColourAndAlpha ArgbToColorRef(std::uint32_t argb);
+
+// A colour is light when at least two of its red, green and blue channels are above 125,
+// and dark otherwise. The alpha byte is not looked at.
+bool IsDarkColour(std::uint32_t argb);

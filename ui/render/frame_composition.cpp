@@ -55,6 +55,7 @@ void ShowWholeFrame(WindowRecord& window, int width, int height) {
   }
   BitBlt(window.PresentSurface.Dc, 0, 0, width, height, window.FrameSurface.Dc, 0, 0, SRCCOPY);
   PresentLayered(window.Hwnd, window.PresentSurface.Dc, width, height);
+  window.LastPresented = window.PresentSurface.Dc;
 }
 
 void RedrawRect(int windowIndex, const RectF& rect, int present, int restoreBackground) {
@@ -73,7 +74,8 @@ void RedrawRect(WindowRecord& window, const RectF& rect, int present, int restor
       SendToControl(state.WindowIndex, static_cast<int>(i) + 1, window.Hwnd, WM_PAINT, 0, -1, 0, 0);
     }
   }
-  DrawFrameEdges(window, rect, 0);
+  // A restored rectangle lost its part of the border and of the shadow: draw them again.
+  DrawFrameEdges(window, rect, restoreBackground != 0 ? 1 : 0);
 
   if (window.LayerAlpha == -1 && window.PresentSurface) CopyRect(window.PresentSurface.Dc, window.FrameSurface.Dc, r);
   if (present == 0) return;
@@ -82,10 +84,14 @@ void RedrawRect(WindowRecord& window, const RectF& rect, int present, int restor
     return;
   }
   CopyRect(window.PresentSurface.Dc, window.FrameSurface.Dc, r);
-  // Inside the border zone the whole margin ring may have changed; elsewhere only R did.
+  // Only R changed since the present surface was last shown, unless the rectangle reaches
+  // the border zone (the margin ring may have changed) or the screen last showed another
+  // surface (an effect's, say): then the whole surface goes.
   const RECT dirty{r.Left, r.Top, r.Right, r.Bottom};
+  const bool onlyR = window.LastPresented == window.PresentSurface.Dc && !TouchesBorderZone(window, rect);
   PresentLayered(window.Hwnd, window.PresentSurface.Dc, window.WindowRect.right - window.WindowRect.left,
-                 window.WindowRect.bottom - window.WindowRect.top, TouchesBorderZone(window, rect) ? nullptr : &dirty);
+                 window.WindowRect.bottom - window.WindowRect.top, onlyR ? &dirty : nullptr);
+  window.LastPresented = window.PresentSurface.Dc;
 }
 
 bool TouchesBorderZone(const WindowRecord& window, const RectF& rect) {
@@ -100,6 +106,7 @@ void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges) {
   const float m = extent.Margin;
   const float W = extent.Width;
   const float H = extent.Height;
+  // Only what `rect` covers is touched: the rest of the edges is as it was drawn.
   GpGraphics* graphics = window.FrameSurface.Graphics;
   if (redrawEdges != 0) {
     draw::SetClipRect(graphics, rect, CombineModeReplace);
@@ -108,10 +115,14 @@ void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges) {
   }
   if (window.LayerAlpha != -1 && m == kShadowMargin) {
     const RectF client = MakeRectF(5, 5, W - 10, H - 10);
+    draw::SetClipRect(graphics, rect, CombineModeReplace);
     draw::SetClipRect(graphics, client, CombineModeExclude);
     GdipGraphicsClear(graphics, ColourToArgb(0xFFFFFF, 0));
+    if (redrawEdges != 0) {
+      draw::SetClipRect(graphics, rect, CombineModeReplace);
+      DrawShadow(graphics, client, state.FrameStyle, 0);
+    }
     draw::ResetClip(graphics);
-    if (redrawEdges != 0) DrawShadow(graphics, client, state.FrameStyle, 0);
   }
 }
 

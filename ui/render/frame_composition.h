@@ -17,7 +17,8 @@
 void RedrawRect(WindowRecord& window, const RectF& rect, int present = 1, int restoreBackground = 1);
 // The same for the window at `windowIndex`; nothing when the index is not valid.
 void RedrawRect(int windowIndex, const RectF& rect, int present = 1, int restoreBackground = 1);
-// The border, and the shadow ring of a layered window, where `rect` reaches into the border zone.
+// Where `rect` reaches into the border zone: clears the margin ring of a layered window
+// inside `rect` and, with redrawEdges, draws the border and the shadow there again.
 void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges);
 // The two-line border around the client rectangle {margin, margin, width - 2 margin, height - 2 margin}.
 void DrawBorder(GpGraphics* graphics, int width, int height, int margin, int frameStyle);

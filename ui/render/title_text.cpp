@@ -1,3 +1,75 @@
 #include "ui/render/title_text.h"
 
-void DrawTitle(WindowRecord&, const std::string&, int, bool, bool) {}
+#include <string_view>
+
+#include "ui/engine/engine_globals.h"
+#include "ui/render/colour.h"
+#include "ui/render/drawing_primitives.h"
+#include "ui/render/frame_composition.h"
+#include "ui/render/glow_text.h"
+#include "ui/render/text_contrast.h"
+#include "ui/render/text_drawing.h"
+
+namespace {
+
+constexpr int kTitleHeight = 17;
+constexpr int kCaptionButtonWidth = 28;
+constexpr int kCloseButtonExtra = 11;  // the close button is 11 pixels wider than the others
+constexpr int kTitleAlpha = 225;
+constexpr int kTitleGlowSize = 4;
+constexpr int kGlowTitleSystem = 5;  // the only system generation that gets the glow title
+
+// The first MaxTitleBytes bytes of `title`, without a lead byte whose second half was cut off.
+std::string_view ShownTitle(std::string_view title) {
+  if (title.size() <= MaxTitleBytes) return title;
+  std::size_t end = 0;
+  while (end < MaxTitleBytes) {
+    const std::size_t length = IsDBCSLeadByte(static_cast<BYTE>(title[end])) ? 2 : 1;
+    if (end + length > MaxTitleBytes) break;
+    end += length;
+  }
+  return title.substr(0, end);
+}
+
+}  // namespace
+
+RectF TitleRect(const WindowRecord& window, int captionButtonCount) {
+  const WindowState& state = *window.Owner;
+  const int m = FrameMarginOf(window.Hwnd);
+  const int right = m + 5 + kCaptionButtonWidth * captionButtonCount +
+                    ((state.CaptionFlags & CaptionClose) ? kCloseButtonExtra : 0);
+  const int left = (state.CaptionFlags & CaptionIcon) ? m + 28 : m + 8;
+  const int width = state.WindowSize.Width - right - left;
+  return MakeRectF(static_cast<float>(left), static_cast<float>(m + 6), static_cast<float>(width),
+                   static_cast<float>(kTitleHeight));
+}
+
+void DrawTitle(WindowRecord& window, const std::string& title, int captionButtonCount, bool restoreBackground,
+               bool present) {
+  const WindowState& state = *window.Owner;
+  if (state.FrameStyle == 1 || state.CaptionFlags == 0 || !(state.CaptionFlags & CaptionTitle)) return;
+  const RectF t = TitleRect(window, captionButtonCount);
+  if (!FloatGreater(t.Width, 0)) return;
+
+  const IntRect r = RectFToIntRect(t);
+  if (restoreBackground) {
+    BitBlt(window.FrameSurface.Dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, window.BackgroundSurface.Dc,
+           r.Left, r.Top, SRCCOPY);
+  }
+
+  const std::string_view text = ShownTitle(title);
+  const bool glowDrawn =
+      OsMajorVersion == kGlowTitleSystem && DrawGlowText(window.Hwnd, window.FrameSurface.Dc, text, t, kTitleGlowSize);
+  if (!glowDrawn) {
+    const ARGB colour = ColourToArgb(IsAreaDark(window, t) ? 0xFFFFFF : 0x000000, kTitleAlpha);
+    // The halo reaches a little beyond the title rectangle; it stays inside, so that
+    // restoring the rectangle takes the whole old title away.
+    GpGraphics* graphics = window.FrameSurface.Graphics;
+    draw::SetClipRect(graphics, t, CombineModeReplace);
+    DrawTextInRect(t, graphics, text, DefaultFont, colour, AlignNearCentred, StringTrimmingEllipsisCharacter,
+                   HotkeyPrefixNone, 0, TextEffectHalo);
+    draw::ResetClip(graphics);
+  }
+
+  if (present) RedrawRect(window, t, 1, 0);
+}

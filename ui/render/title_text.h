@@ -1,12 +1,24 @@
 // The title of a skinned window, drawn into its frame surface.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "ui/model/geometry.h"
 #include "ui/model/window_model.h"
 
+// The longest title shown, in bytes.
+inline constexpr std::size_t MaxTitleBytes = 255;
+
+// The rectangle the title of `window` takes when it has `captionButtonCount` caption
+// buttons: right of the icon (if shown), 17 pixels high, ending left of the buttons. Its
+// width is zero or less when the caption has no room for a title.
+RectF TitleRect(const WindowRecord& window, int captionButtonCount);
+
 // Draws `title` in the caption of `window`, which has `captionButtonCount` caption buttons.
+// Only the first MaxTitleBytes bytes are shown, less a double-byte character cut in half.
 // With restoreBackground the title rectangle is first copied back from the background
-// surface; with present it is shown afterwards.
+// surface; with present it is shown afterwards. Nothing is drawn for a picture-shaped
+// window, a caption without a title, or a title rectangle without width.
 void DrawTitle(WindowRecord& window, const std::string& title, int captionButtonCount, bool restoreBackground,
                bool present);

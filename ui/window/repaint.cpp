@@ -29,6 +29,10 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   WindowRecord& record = *found;
   HWND window = record.Hwnd;
   Busy = 1;
+  // Application routines, controls and the region below can start another repaint (or end
+  // the skin) before this one is done; the later repaint then owns the frame.
+  const unsigned generation = ++RepaintGeneration;
+  auto superseded = [&] { return !IsAttachedTo(window) || RepaintGeneration != generation; };
 
   if (picture) BackgroundImage.LoadFromMemory(*picture);
   DecideThemeColour(*this, themeColour);
@@ -40,7 +44,10 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   Surface& frame = record.FrameSurface;
 
   BuildBackground(record, m);
-  if (OnBackgroundPainted) OnBackgroundPainted(window, background.Graphics, background.Dc, W, H);
+  if (OnBackgroundPainted) {
+    OnBackgroundPainted(window, background.Graphics, background.Dc, W, H);
+    if (superseded()) return 1;
+  }
   BitBlt(frame.Dc, 0, 0, W, H, background.Dc, 0, 0, SRCCOPY);
 
   GdipImage icon;  // released when the repaint ends
@@ -60,11 +67,18 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   }
 
   LayoutCaptionButtons(*this, m);
-  if (OnFramePainted) OnFramePainted(window, background.Graphics, background.Dc, W, H);
+  if (OnFramePainted) {
+    OnFramePainted(window, background.Graphics, background.Dc, W, H);
+    if (superseded()) return 1;
+  }
   PaintControls(record);
+  if (superseded()) return 1;
 
   if (FrameStyle != 1) {
-    if (record.LayerAlpha == -1) ApplyWindowRegion(window, W, H, m, FrameStyle);
+    if (record.LayerAlpha == -1) {
+      ApplyWindowRegion(window, W, H, m, FrameStyle);
+      if (superseded()) return 1;
+    }
     DrawBorder(frame.Graphics, W, H, m, FrameStyle);
     if (record.LayerAlpha != -1 && m > 0) {
       DrawShadow(frame.Graphics,
@@ -76,6 +90,7 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
 
   if (deferred) {
     // The fade-in shows the new frame step by step and ends the busy state.
+    FadeLevel = 0;
     StartTimer(window, FadeTimerId);
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "ui/controls/unregister_control.h"
+#include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
 #include "ui/render/frame_composition.h"
@@ -22,7 +23,24 @@ void AddWindowStyle(HWND window, LONG_PTR bits, bool extended) {
   if ((style & bits) == 0) SetWindowLongPtrA(window, index, style | bits);
 }
 
+SkinWindow::~SkinWindow() {
+  // A window still skinned by this object must not keep pointers to it.
+  if (OldWndProc) {
+    if (const WindowRecord* record = FindRecord(WindowIndex); record && record->Owner == this) Detach(record->Hwnd);
+  }
+}
+
 HWND SkinWindow::Create(HWND window, const SkinOptions& options) {
+  // Skinning twice would subclass the window with its own procedure: undo the skin this
+  // object has (on whichever window) and the one another object has on this window first.
+  if (OldWndProc) {
+    const WindowRecord* record = FindRecord(WindowIndex);
+    Detach(record ? record->Hwnd : window);
+  }
+  if (auto* other = static_cast<SkinWindow*>(GetPropA(window, kSkinWindowProperty)); other && other != this) {
+    other->Detach(window);
+  }
+
   if (options.Picture) BackgroundImage.LoadFromMemory(*options.Picture);
   else BackgroundImage.Dispose();
 
@@ -82,6 +100,8 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
   GetWindowRect(window, &record.WindowRect);
   WindowSize = {record.WindowRect.right - record.WindowRect.left, record.WindowRect.bottom - record.WindowRect.top};
   record.WindowDc = GetDC(window);
+  FadeLevel = 0;
+  Busy = 0;
 
   // The frame surface is as large as any window can get, so it never grows later.
   record.FrameSurface.Open(record.WindowDc, GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK));
@@ -93,6 +113,12 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
 
   OldWndProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record.WindowProc)));
+  // The frame styles changed above: let the system measure the frame again (through our
+  // WM_NCCALCSIZE, the whole window is client area), so that the window keeps its outer
+  // size and the sizes it reports from now on are those of the whole window.
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  if (!IsAttachedTo(window)) return;
 
   const int margin = FrameMarginOf(window);
   if (CaptionFlags != 0) CreateCaptionButtons(window, margin);
@@ -126,7 +152,14 @@ bool SkinWindow::IsAttachedTo(HWND window) const {
 
 void SkinWindow::Detach(HWND window) {
   if (!OldWndProc) return;
-  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OldWndProc));
+  // Someone who subclassed the window after us still calls our procedure: it then passes
+  // every message on to the procedure we replaced (SkinWindowProc), so only a procedure
+  // that is still ours is put back.
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)) == SkinWindowProc) {
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OldWndProc));
+  } else {
+    SetPropA(window, kPreviousProcedureProperty, reinterpret_cast<HANDLE>(OldWndProc));
+  }
   ShowFocusFrame = 0;
   RemovePropA(window, kSkinWindowProperty);
   Accelerators.clear();
@@ -139,31 +172,49 @@ void SkinWindow::Detach(HWND window) {
     ReleaseCapture();
   }
 
-  if (IsValidIndex(WindowIndex, 0, false)) {
-    auto& controls = RecordOf(WindowIndex).ControlTable;
-    while (!controls.empty()) UnregisterControl(WindowIndex, controls.back()->ControlId);
+  // Controls leave from the last to the first. Their handlers run in between and may
+  // change the table, so the window's record is looked up again each time.
+  for (int round = 0;; ++round) {
+    const int index = WindowIndexOf(window);
+    if (index < 1 || RecordOf(index).Owner != this) break;
+    auto& controls = RecordOf(index).ControlTable;
+    if (controls.empty()) break;
+    if (round > 4096) {  // a control that keeps registering itself again: let it go unasked
+      for (auto& control : controls) control->Control->WindowIndex = control->Control->ControlId = 0;
+      controls.clear();
+      break;
+    }
+    UnregisterControl(index, controls.back()->ControlId);
   }
 
   // The record leaves the table; its surfaces are released from it at the end.
   std::unique_ptr<WindowRecord> record;
-  if (IsValidIndex(WindowIndex, 0, false) && RecordOf(WindowIndex).Hwnd == window) {
-    record = std::move(WindowTable[WindowIndex - 1]);
-    WindowTable.erase(WindowTable.begin() + (WindowIndex - 1));
+  const int index = WindowIndexOf(window);
+  if (index > 0 && RecordOf(index).Owner == this) {
+    record = std::move(WindowTable[index - 1]);
+    WindowTable.erase(WindowTable.begin() + (index - 1));
     for (int k = static_cast<int>(WindowTable.size()); k >= 1; --k) {
-      for (auto& control : WindowTable[k - 1]->ControlTable) control->Control->WindowIndex = k;
-      if (WindowState* owner = WindowTable[k - 1]->Owner) owner->WindowIndex = k;
+      WindowRecord& other = *WindowTable[k - 1];
+      for (auto& control : other.ControlTable) control->Control->WindowIndex = k;
+      if (WindowState* owner = other.Owner) owner->WindowIndex = k;
+      RekeyControlTimers(other, k);
     }
   }
 
   if (TooltipWindow) DestroyWindow(TooltipWindow);
   TooltipWindow = nullptr;
   BackgroundImage.Dispose();
-
+  KillTimer(window, FadeTimerId);
   if (record) {
+    for (const ControlTimer& timer : record->ControlTimers) KillTimer(window, timer.Id);
     if (record->LayerAlpha != -1) record->PresentSurface.Release();
     record->BackgroundSurface.Release();
     record->FrameSurface.Release();
     ReleaseDC(window, record->WindowDc);
   }
   OldWndProc = nullptr;
+  WindowIndex = 0;
+  Busy = 0;
+  FadeLevel = 0;
+  MouseTracking = 0;
 }

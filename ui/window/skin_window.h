@@ -34,8 +34,9 @@ struct SkinOptions {
 class SkinWindow : public WindowState {
  public:
   SkinWindow() = default;
-  // Releases the member objects only; no window or GDI resource is touched.
-  ~SkinWindow() override = default;
+  // Undoes the skin of a window that is still skinned by this object, then releases the
+  // member objects.
+  ~SkinWindow() override;
 
   // Skins `window`; returns the tooltip window.
   HWND Create(HWND window, const SkinOptions& options = {});
@@ -84,6 +85,8 @@ class SkinWindow : public WindowState {
   SkinPicture IconControl;
 
  private:
+  unsigned RepaintGeneration = 0;  // counts repaints, so a repaint sees that a later one ran
+
   void CreateCaptionButtons(HWND window, int margin);
   void RaiseControlEvent(const ControlEventRoutine& routine, HWND window, int controlIndex);
   void ShowSystemMenu(HWND window, LPARAM lParam);
@@ -92,6 +95,10 @@ class SkinWindow : public WindowState {
 // The procedure installed on every skinned window: finds the window's SkinWindow through
 // the property "addr_wnd"; a window without it gets default handling.
 LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Where a window that was subclassed again after us keeps, once its skin is gone, the
+// procedure our own passes its messages on to.
+inline constexpr const char* kPreviousProcedureProperty = "Morvane.PreviousProc";
 
 // Adds `bits` to the window's style (or extended style) unless one of them is set.
 void AddWindowStyle(HWND window, LONG_PTR bits, bool extended);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/colour.h"
 #include "ui/render/frame_composition.h"
@@ -19,8 +20,14 @@ int PointY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
 LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* skin = static_cast<SkinWindow*>(GetPropA(window, kSkinWindowProperty));
-  if (!skin) return DefWindowProcA(window, message, wParam, lParam);
-  return skin->WindowProc(window, message, wParam, lParam);
+  if (skin) return skin->WindowProc(window, message, wParam, lParam);
+  // A window whose skin is gone while another procedure still calls ours: the messages go
+  // on to the procedure the skin had replaced.
+  if (auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, kPreviousProcedureProperty))) {
+    if (message == WM_NCDESTROY) RemovePropA(window, kPreviousProcedureProperty);
+    return CallWindowProcA(previous, window, message, wParam, lParam);
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
 }
 
 void SkinWindow::RaiseControlEvent(const ControlEventRoutine& routine, HWND window, int controlIndex) {
@@ -54,13 +61,10 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_ACTIVATE:
       if (FocusControl != 0) {
         const int focus = FocusControl;
-        if (wParam == 0) {
-          SendToControl(WindowIndex, focus, window, WM_PAINT, 0, 2, 1, 0);
-          RaiseControlEvent(OnLostFocus, window, focus);
-        } else {
-          SendToControl(WindowIndex, focus, window, WM_PAINT, 0, -1, 1, 0);
-          RaiseControlEvent(OnGotFocus, window, focus);
-        }
+        // The low word tells activation; the high word is set while the window is minimised.
+        const bool deactivated = LOWORD(wParam) == WA_INACTIVE;
+        SendToControl(WindowIndex, focus, window, WM_PAINT, 0, deactivated ? 2 : -1, 1, 0);
+        if (IsAttachedTo(window)) RaiseControlEvent(deactivated ? OnLostFocus : OnGotFocus, window, focus);
       }
       return FinishMessage(window, message, wParam, lParam);
     case WM_KILLFOCUS:
@@ -136,6 +140,7 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONDOWN: {
       int hit = 0;
       RouteMouse(window, message, wParam, lParam, &hit);
+      if (!IsAttachedTo(window)) return FinishMessage(window, message, wParam, lParam);
       if (hit == 0) {
         if (wParam == DblClickMarker && PointY(lParam) < kCaptionStripHeight && (CaptionFlags & CaptionMaximise)) {
           SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
@@ -144,7 +149,7 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         }
       } else if (wParam == DblClickMarker) {
         SendToControl(WindowIndex, hit, window, WM_LBUTTONDBLCLK, DblClickMarker, lParam, 1, 0);
-        RaiseControlEvent(OnDoubleClick, window, hit);
+        if (IsAttachedTo(window)) RaiseControlEvent(OnDoubleClick, window, hit);
       } else {
         RaiseControlEvent(OnLButtonDown, window, hit);
       }
@@ -153,7 +158,7 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONUP: {
       int hit = 0;
       RouteMouse(window, message, wParam, lParam, &hit);
-      if (hit != 0) RaiseControlEvent(OnLButtonUp, window, hit);
+      if (hit != 0 && IsAttachedTo(window)) RaiseControlEvent(OnLButtonUp, window, hit);
       return FinishMessage(window, message, wParam, lParam);
     }
     case WM_LBUTTONDBLCLK:
@@ -163,19 +168,19 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_RBUTTONDOWN: {
       int hit = 0;
       RouteMouse(window, message, wParam, lParam, &hit);
-      if (hit != 0) {
+      if (hit != 0 && IsAttachedTo(window)) {
         if (IsValidIndex(WindowIndex, hit, true) && IconControl.ControlId != 0 &&
             ControlRecordOf(WindowIndex, hit).ControlId == IconControl.ControlId) {
           ShowSystemMenu(window, lParam);
         }
-        RaiseControlEvent(OnRButtonDown, window, hit);
+        if (IsAttachedTo(window)) RaiseControlEvent(OnRButtonDown, window, hit);
       }
       return FinishMessage(window, message, wParam, lParam);
     }
     case WM_RBUTTONUP: {
       int hit = 0;
       RouteMouse(window, message, wParam, lParam, &hit);
-      if (hit != 0) RaiseControlEvent(OnRButtonUp, window, hit);
+      if (hit != 0 && IsAttachedTo(window)) RaiseControlEvent(OnRButtonUp, window, hit);
       return FinishMessage(window, message, wParam, lParam);
     }
     case WM_MOUSEWHEEL:
@@ -230,7 +235,10 @@ void SkinWindow::HandleSize(HWND window, int width, int height) {
   WindowRecord& record = RecordOf(WindowIndex);
   CreateSurface(width, height, record.BackgroundSurface);
   if (record.LayerAlpha != -1) CreateSurface(width, height, record.PresentSurface);
-  if (OnResized) OnResized(window, width, height);
+  if (OnResized) {
+    OnResized(window, width, height);
+    if (!IsAttachedTo(window)) return;
+  }
   Repaint(std::nullopt, static_cast<int>(ThemeColour), false);
 }
 
@@ -241,6 +249,7 @@ void SkinWindow::HandleTimer(HWND window, WPARAM timerId, LPARAM lParam) {
     if (record.LayerAlpha != -1) {
       target = record.PresentSurface.Dc;
       PresentLayered(window, target, WindowSize.Width, WindowSize.Height);
+      record.LastPresented = target;
     }
     if (FadeLevel >= 255) {
       Busy = 0;
@@ -254,10 +263,13 @@ void SkinWindow::HandleTimer(HWND window, WPARAM timerId, LPARAM lParam) {
     return;
   }
   if (Busy & 1) return;
-  const int windowIndex = LOWORD(timerId);
-  const int controlIndex = HIWORD(timerId);
-  if (IsValidIndex(windowIndex, controlIndex, true)) {
-    SendToControl(windowIndex, controlIndex, window, WM_TIMER, timerId, lParam, 1, 0);
+  // A control's tick goes to the control it was started for, whatever indices the two
+  // have now; an id this window knows nothing of reaches a control of this window only.
+  WindowRecord& record = RecordOf(WindowIndex);
+  int controlIndex = ControlOfTimer(record, timerId);
+  if (controlIndex == 0 && LOWORD(timerId) == WindowIndex) controlIndex = HIWORD(timerId);
+  if (IsValidIndex(WindowIndex, controlIndex, true)) {
+    SendToControl(WindowIndex, controlIndex, window, WM_TIMER, timerId, lParam, 1, 0);
   }
 }
 
@@ -329,6 +341,7 @@ void PlayCloseEffect(int windowIndex, int effect) {
   }
   clear();
   PresentLayered(window, scratch.Dc, w, h);
+  record.LastPresented = nullptr;  // the screen shows a surface that is about to go
   scratch.Release();
   skin->Busy = 0;
 }

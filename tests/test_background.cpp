@@ -1,0 +1,327 @@
+// The background layer: theme colour, the picture on opaque, translucent and
+// picture-shaped windows, nine-slicing and the window region.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "tests/support/skin_test_window.h"
+#include "tests/support/test_support.h"
+#include "ui/model/window_model.h"
+#include "ui/window/skin_window.h"
+
+namespace {
+
+constexpr std::uint32_t kTheme = 0x00C08020;      // 0x00BBGGRR
+constexpr ARGB kThemeArgb = 0xFF2080C0;           // the same colour as ARGB
+constexpr ARGB kRed = 0xFFFF0000;
+constexpr int kMargin = 5;
+
+// A rectangle of one colour in a test picture; later blocks paint over earlier ones.
+struct Block {
+  int X, Y, Width, Height;
+  ARGB Colour;
+};
+
+// A PNG file, in memory, of a width x height picture made of `blocks`.
+std::vector<std::uint8_t> PngOf(int width, int height, const std::vector<Block>& blocks) {
+  std::vector<std::uint8_t> bytes;
+  GpBitmap* bitmap = nullptr;
+  if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) != Ok) return bytes;
+  for (const Block& block : blocks) {
+    for (int y = block.Y; y < block.Y + block.Height; ++y) {
+      for (int x = block.X; x < block.X + block.Width; ++x) GdipBitmapSetPixel(bitmap, x, y, block.Colour);
+    }
+  }
+  IStream* stream = nullptr;
+  CLSID png{};
+  CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
+  if (CreateStreamOnHGlobal(nullptr, TRUE, &stream) == S_OK) {
+    STATSTG stat{};
+    HGLOBAL memory = nullptr;
+    if (GdipSaveImageToStream(bitmap, stream, &png, nullptr) == Ok && stream->Stat(&stat, STATFLAG_NONAME) == S_OK &&
+        GetHGlobalFromStream(stream, &memory) == S_OK) {
+      const auto* data = static_cast<const std::uint8_t*>(GlobalLock(memory));
+      bytes.assign(data, data + stat.cbSize.QuadPart);
+      GlobalUnlock(memory);
+    }
+    stream->Release();
+  }
+  GdipDisposeImage(bitmap);
+  return bytes;
+}
+
+std::vector<std::uint8_t> SolidPng(int width, int height, ARGB colour) {
+  return PngOf(width, height, {{0, 0, width, height, colour}});
+}
+
+int Channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+// How a straight ARGB colour is stored in a surface (premultiplied).
+std::uint32_t Stored(ARGB colour) {
+  const int a = Channel(colour, 24);
+  std::uint32_t result = static_cast<std::uint32_t>(a) << 24;
+  for (int shift : {16, 8, 0}) result |= static_cast<std::uint32_t>(Channel(colour, shift) * a / 255) << shift;
+  return result;
+}
+
+// The stored pixel after `colour` (straight ARGB) is drawn over the stored pixel `under`.
+std::uint32_t Over(ARGB colour, std::uint32_t under) {
+  const int a = Channel(colour, 24);
+  const std::uint32_t top = Stored(colour);
+  std::uint32_t result = 0;
+  for (int shift : {24, 16, 8, 0}) {
+    const int value = Channel(top, shift) + Channel(under, shift) * (255 - a) / 255;
+    result |= static_cast<std::uint32_t>(value) << shift;
+  }
+  return result;
+}
+
+ARGB WithAlphaOf(ARGB colour, int alpha) { return (static_cast<ARGB>(alpha) << 24) | (colour & 0x00FFFFFF); }
+
+testing::AssertionResult PixelNear(std::uint32_t actual, std::uint32_t expected, int tolerance) {
+  for (int shift : {24, 16, 8, 0}) {
+    if (std::abs(Channel(actual, shift) - Channel(expected, shift)) > tolerance) {
+      return testing::AssertionFailure() << std::hex << "pixel 0x" << actual << ", expected 0x" << expected
+                                         << std::dec << " within " << tolerance;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+class BackgroundTest : public testing::Test {
+ protected:
+  void SetUp() override { EnsureEngineStarted(); }
+
+  static std::uint32_t Background(const SkinWindow& skin, int x, int y) {
+    return SurfacePixel(RecordOf(skin.WindowIndex).BackgroundSurface, x, y);
+  }
+  // Skins `host` with `options` and then gives it the theme colour kTheme (the first paint
+  // takes the colour from the picture).
+  static void SkinWithTheme(SkinWindow& skin, HWND host, SkinOptions options) {
+    options.CaptionFlags = 0;
+    options.FixedSize = 1;
+    skin.Create(host, options);
+    skin.Repaint(std::nullopt, static_cast<int>(kTheme));
+  }
+};
+
+}  // namespace
+
+TEST_F(BackgroundTest, OpaqueWindowPictureAtNaturalSizeFadesIntoThemeColourAlongItsEdges) {
+  struct Case {
+    int Width, Height, BandWidth, BandHeight, Blend;
+  };
+  const std::uint32_t theme = Stored(WithAlphaOf(kThemeArgb, 254));
+  for (const Case c : {Case{317, 230, 100, 100, 1}, Case{80, 60, 40, 30, 1}, Case{100, 50, 50, 25, 1},
+                       Case{80, 60, 40, 30, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << " blend " << c.Blend);
+    const auto picture = SolidPng(c.Width, c.Height, kRed);
+    SkinWindow skin;
+    TestHostWindow host(340, 250);
+    SkinWithTheme(skin, host, {.Picture = picture, .FrameStyle = 0, .BlendPictureEdges = c.Blend});
+    const int right = kMargin + c.Width - 1;  // last column and row of the picture
+    const int bottom = kMargin + c.Height - 1;
+    const int row = kMargin + (c.Height - c.BandHeight) / 2;  // clear of the bottom band
+    const int column = kMargin + (c.Width - c.BandWidth) / 2;
+    EXPECT_EQ(Background(skin, kMargin, kMargin), kRed);
+    EXPECT_TRUE(PixelNear(Background(skin, right + 2, row), theme, 1)) << "around the picture";
+    EXPECT_TRUE(PixelNear(Background(skin, 2, 2), theme, 1)) << "the margin too";
+    if (!c.Blend) {
+      EXPECT_EQ(Background(skin, right, row), kRed);
+      EXPECT_EQ(Background(skin, column, bottom), kRed);
+      continue;
+    }
+    // The bands start one pixel after the picture's last BandWidth columns / BandHeight rows.
+    EXPECT_EQ(Background(skin, right - c.BandWidth + 1, row), kRed) << "left of the band";
+    EXPECT_EQ(Background(skin, column, bottom - c.BandHeight + 1), kRed) << "above the band";
+    const int halfway = Channel(Background(skin, right - c.BandWidth / 2, row), 16);
+    EXPECT_GT(halfway, 0x60);
+    EXPECT_LT(halfway, 0xD0);
+    EXPECT_TRUE(PixelNear(Background(skin, right, row), theme, 24)) << "the band's end";
+    EXPECT_TRUE(PixelNear(Background(skin, column, bottom), theme, 24));
+  }
+}
+
+TEST_F(BackgroundTest, OpaqueWindowStretchedPictureFillsTheClientRectangle) {
+  const auto picture = SolidPng(140, 98, kRed);  // half the client rectangle
+  SkinWindow skin;
+  TestHostWindow host;  // 289 x 206
+  SkinWithTheme(skin, host, {.Picture = picture, .StretchPicture = 1, .FrameStyle = 0});
+  // Two pixels in from the client rectangle's edges, clear of any smoothing there.
+  for (const POINT p : {POINT{7, 7}, POINT{150, 100}, POINT{281, 198}}) {
+    EXPECT_EQ(Background(skin, p.x, p.y), kRed) << p.x << ", " << p.y;
+  }
+  EXPECT_TRUE(PixelNear(Background(skin, 2, 100), Stored(WithAlphaOf(kThemeArgb, 254)), 1)) << "margin ring";
+}
+
+TEST_F(BackgroundTest, TranslucentWindowFillAndPictureTakeTheLayerOpacity) {
+  // A 100 x 40 picture at natural size without blended edges: beside it lies the fill alone.
+  const auto picture = SolidPng(100, 40, kRed);
+  struct Case {
+    int LayerAlpha, Opacity;
+  };
+  for (const Case c : {Case{150, 150}, Case{255, 255}, Case{300, 255}, Case{-5, 0}}) {
+    SCOPED_TRACE(c.LayerAlpha);
+    SkinWindow skin;
+    TestHostWindow host;
+    SkinWithTheme(skin, host, {.Picture = picture, .LayerAlpha = c.LayerAlpha, .FrameStyle = 0,
+                               .BlendPictureEdges = 0});
+    const std::uint32_t fill = Stored(WithAlphaOf(kThemeArgb, std::min(c.Opacity, 254)));
+    EXPECT_TRUE(PixelNear(Background(skin, 200, 150), fill, 2)) << "fill";
+    EXPECT_TRUE(PixelNear(Background(skin, 50, 25), Over(WithAlphaOf(kRed, c.Opacity), fill), 3)) << "picture";
+    EXPECT_EQ(Background(skin, 2, 100), 0u) << "margin ring";
+    EXPECT_EQ(Background(skin, 150, 203), 0u);
+  }
+}
+
+TEST_F(BackgroundTest, TranslucentWindowCornersAreRoundUnlessFrameStyleIsZero) {
+  const auto picture = SolidPng(140, 98, kRed);
+  for (const int stretch : {0, 1}) {
+    for (const int style : {0, 5}) {
+      SCOPED_TRACE(testing::Message() << "style " << style << " stretch " << stretch);
+      SkinWindow skin;
+      TestHostWindow host;
+      SkinWithTheme(skin, host, {.Picture = picture, .LayerAlpha = 255, .StretchPicture = stretch,
+                                 .FrameStyle = style});
+      EXPECT_EQ(AlphaOf(Background(skin, 5, 100)), 255u) << "the client rectangle's left edge";
+      EXPECT_EQ(AlphaOf(Background(skin, 7, 7)), 255u);
+      if (style == 0) {
+        EXPECT_EQ(AlphaOf(Background(skin, 5, 5)), 255u) << "square corner";
+      } else {
+        EXPECT_EQ(Background(skin, 5, 5), 0u) << "rounded corners cut fill and picture";
+        EXPECT_EQ(Background(skin, 283, 200), 0u);
+      }
+    }
+  }
+}
+
+TEST_F(BackgroundTest, TranslucentPictureAtNaturalSizeFadesIntoThemeColour) {
+  // 100 x 40: the last 50 columns and 20 rows fade.
+  const auto picture = SolidPng(100, 40, kRed);
+  for (const int style : {0, 5}) {
+    SCOPED_TRACE(style);
+    SkinWindow skin;
+    TestHostWindow host;
+    SkinWithTheme(skin, host, {.Picture = picture, .LayerAlpha = 255, .FrameStyle = style});
+    const std::uint32_t theme = Stored(kThemeArgb);
+    EXPECT_EQ(Background(skin, kMargin + 49, kMargin + 10), kRed) << "left of the band";
+    EXPECT_EQ(Background(skin, kMargin + 20, kMargin + 19), kRed) << "above the band";
+    EXPECT_TRUE(PixelNear(Background(skin, kMargin + 99, kMargin + 10), theme, 24)) << "the band's end";
+    EXPECT_TRUE(PixelNear(Background(skin, kMargin + 20, kMargin + 39), theme, 24));
+    EXPECT_EQ(Background(skin, 150, 100), theme) << "around the picture";
+  }
+}
+
+TEST_F(BackgroundTest, PictureShapedWindowShowsThePictureAloneNineSlicedWhenAsked) {
+  // A 100 x 40 picture cut by the lines x = 10, 20 and y = 10, 20 into nine distinct parts.
+  const ARGB colours[3][3] = {{0xFF800000, 0xFF008000, 0xFF000080},
+                              {0xFF808000, 0xFF008080, 0xFF800080},
+                              {0xFFFF8000, 0xFF0080FF, 0xFF80FF00}};
+  const int columns[] = {0, 10, 20, 100};
+  const int rows[] = {0, 10, 20, 40};
+  std::vector<Block> blocks;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      blocks.push_back({columns[c], rows[r], columns[c + 1] - columns[c], rows[r + 1] - rows[r], colours[r][c]});
+    }
+  }
+  const auto picture = PngOf(100, 40, blocks);
+
+  SkinWindow sliced;
+  TestHostWindow slicedHost(300, 200);
+  SkinWithTheme(sliced, slicedHost, {.Picture = picture, .LayerAlpha = 255, .FrameStyle = 1,
+                                     .NineSliceRect = RECT{10, 10, 20, 20}});
+  // In the window the pieces lie in the columns 0, 10, 220 and rows 0, 10, 180: the
+  // corners keep their size, the picture's 10 x 10 centre fills {10, 10, 210, 170}.
+  const int middleX[] = {5, 115, 260};
+  const int middleY[] = {5, 95, 190};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(Background(sliced, middleX[c], middleY[r]), colours[r][c]) << "piece " << r * 3 + c + 1;
+    }
+  }
+  // Far enough in from its edges that no smoothing with the neighbouring parts reaches.
+  for (const POINT p : {POINT{25, 25}, POINT{190, 150}}) {
+    EXPECT_EQ(Background(sliced, p.x, p.y), colours[1][1]) << "centre at " << p.x << ", " << p.y;
+  }
+  EXPECT_EQ(Background(sliced, 222, 182), colours[2][2]) << "bottom-right corner piece";
+
+  // An empty rectangle (right not beyond left) leaves the picture at natural size.
+  SkinWindow plain;
+  TestHostWindow plainHost(300, 200);
+  SkinWithTheme(plain, plainHost, {.Picture = picture, .LayerAlpha = 255, .FrameStyle = 1,
+                                   .NineSliceRect = RECT{10, 10, 10, 20}});
+  EXPECT_EQ(Background(plain, 5, 5), colours[0][0]);
+  EXPECT_EQ(Background(plain, 99, 39), colours[2][2]);
+  EXPECT_EQ(Background(plain, 100, 39), 0u) << "transparent beyond the picture";
+  EXPECT_EQ(Background(plain, 150, 100), 0u);
+}
+
+TEST_F(BackgroundTest, ThemeColourFollowsThePictureUnlessOneIsGiven) {
+  // 21 x 21: the sample point 0.85 x 21 = 17.85 is truncated to 17. Its alpha is dropped.
+  const auto picture = PngOf(21, 21, {{0, 0, 21, 21, 0xFF00FF00}, {17, 17, 1, 1, 0x80102030},
+                                      {18, 18, 1, 1, 0xFFFFFFFF}});
+  constexpr std::uint32_t sampled = 0x00302010;
+  SkinWindow skin;
+  TestHostWindow host;
+  skin.Create(host, {.Picture = picture, .CaptionFlags = 0, .FixedSize = 1});
+  EXPECT_EQ(skin.ThemeColour, sampled);
+  skin.Repaint(std::nullopt, 0x00ABCDEF);
+  EXPECT_EQ(skin.ThemeColour, 0x00ABCDEFu) << "a given colour wins";
+  skin.Repaint(std::nullopt, -1);
+  EXPECT_EQ(skin.ThemeColour, sampled) << "-1 samples the picture again";
+  skin.Repaint(std::nullopt, 0x00ABCDEF);
+  skin.Repaint();
+  EXPECT_EQ(skin.ThemeColour, sampled) << "so does a repaint without a colour";
+  skin.Repaint(SolidPng(10, 10, 0xFF0000FF));
+  EXPECT_EQ(skin.ThemeColour, 0x00FF0000u) << "the new picture's colour";
+}
+
+TEST_F(BackgroundTest, PictureThatDoesNotDecodeLeavesTheThemeColourAlone) {
+  const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
+  struct Case {
+    int LayerAlpha, FrameStyle;
+    std::uint32_t Left;  // where the picture was
+  };
+  for (const Case c : {Case{-1, 0, Stored(WithAlphaOf(kThemeArgb, 254))}, Case{150, 5, Stored(WithAlphaOf(kThemeArgb, 150))},
+                       Case{255, 1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "alpha " << c.LayerAlpha << " style " << c.FrameStyle);
+    SkinWindow skin;
+    TestHostWindow host;
+    SkinWithTheme(skin, host, {.Picture = SolidPng(100, 40, kRed), .LayerAlpha = c.LayerAlpha,
+                               .FrameStyle = c.FrameStyle});
+    skin.Repaint(garbage);
+    EXPECT_EQ(skin.BackgroundImage.GetHandle(), nullptr);
+    EXPECT_EQ(skin.ThemeColour, kTheme);
+    EXPECT_TRUE(PixelNear(Background(skin, 50, 25), c.Left, 1));
+  }
+}
+
+TEST_F(BackgroundTest, OnlyOpaqueWindowsGetARegion) {
+  struct Case {
+    int LayerAlpha, FrameStyle, Kind;
+  };
+  for (const Case c : {Case{-1, 5, COMPLEXREGION}, Case{-1, 0, SIMPLEREGION}, Case{255, 5, ERROR},
+                       Case{-1, 1, ERROR}}) {
+    SCOPED_TRACE(testing::Message() << "alpha " << c.LayerAlpha << " style " << c.FrameStyle);
+    SkinWindow skin;
+    TestHostWindow host;  // 289 x 206
+    SkinWithTheme(skin, host, {.LayerAlpha = c.LayerAlpha, .FrameStyle = c.FrameStyle});
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(host, region), c.Kind);
+    if (c.Kind != ERROR) {
+      // Made from (5, 5) to (285, 202); the window system leaves out the last column and
+      // row of a rounded-rectangle region, so it covers the client rectangle exactly.
+      RECT box{};
+      GetRgnBox(region, &box);
+      EXPECT_EQ(box.left, 5);
+      EXPECT_EQ(box.top, 5);
+      EXPECT_EQ(box.right, 284);
+      EXPECT_EQ(box.bottom, 201);
+    }
+    DeleteObject(region);
+  }
+}

@@ -1,0 +1,68 @@
+#include "ui/model/control_timers.h"
+
+#include <algorithm>
+
+#include "ui/engine/engine_globals.h"
+
+UINT_PTR ControlTimerId(int windowIndex, int controlIndex) {
+  return static_cast<UINT_PTR>(MAKELONG(windowIndex, controlIndex));
+}
+
+UINT_PTR StartControlTimer(int windowIndex, int controlIndex, std::optional<UINT> interval) {
+  if (!IsValidIndex(windowIndex, controlIndex, true)) return 0;
+  WindowRecord& window = RecordOf(windowIndex);
+  const int controlId = window.ControlTable[controlIndex - 1]->ControlId;
+  const UINT period = interval.value_or(static_cast<UINT>(DefaultTimerInterval));
+  const UINT_PTR id = ControlTimerId(windowIndex, controlIndex);
+  auto running = std::find_if(window.ControlTimers.begin(), window.ControlTimers.end(),
+                              [&](const ControlTimer& t) { return t.ControlId == controlId; });
+  if (running != window.ControlTimers.end() && running->Id != id) KillTimer(window.Hwnd, running->Id);
+  // An id another control holds (left over from before a renumbering) changes hands.
+  std::erase_if(window.ControlTimers, [&](const ControlTimer& t) { return t.Id == id || t.ControlId == controlId; });
+  if (!SetTimer(window.Hwnd, id, period, nullptr)) return 0;
+  window.ControlTimers.push_back({id, controlId, period});
+  return id;
+}
+
+void StopControlTimer(int windowIndex, int controlIndex) {
+  if (!IsValidIndex(windowIndex, controlIndex, true)) return;
+  WindowRecord& window = RecordOf(windowIndex);
+  StopTimersOfControl(window, window.ControlTable[controlIndex - 1]->ControlId);
+}
+
+void StopTimersOfControl(WindowRecord& window, int controlId) {
+  std::erase_if(window.ControlTimers, [&](const ControlTimer& t) {
+    if (t.ControlId != controlId) return false;
+    KillTimer(window.Hwnd, t.Id);
+    return true;
+  });
+}
+
+void RekeyControlTimers(WindowRecord& window, int windowIndex) {
+  // Stop every timer whose id changes first, so that a new id never replaces a timer that
+  // is still to be moved.
+  std::vector<ControlTimer> moved;
+  for (ControlTimer& timer : window.ControlTimers) {
+    int controlIndex = 0;
+    for (std::size_t i = 0; i < window.ControlTable.size(); ++i) {
+      if (window.ControlTable[i]->ControlId == timer.ControlId) controlIndex = static_cast<int>(i) + 1;
+    }
+    const UINT_PTR id = controlIndex ? ControlTimerId(windowIndex, controlIndex) : 0;
+    if (id == timer.Id) continue;
+    KillTimer(window.Hwnd, timer.Id);
+    timer.Id = id;
+    if (id) moved.push_back(timer);
+  }
+  std::erase_if(window.ControlTimers, [](const ControlTimer& t) { return t.Id == 0; });
+  for (const ControlTimer& timer : moved) SetTimer(window.Hwnd, timer.Id, timer.Interval, nullptr);
+}
+
+int ControlOfTimer(const WindowRecord& window, UINT_PTR timerId) {
+  for (const ControlTimer& timer : window.ControlTimers) {
+    if (timer.Id != timerId) continue;
+    for (std::size_t i = 0; i < window.ControlTable.size(); ++i) {
+      if (window.ControlTable[i]->ControlId == timer.ControlId) return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}

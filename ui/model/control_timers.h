@@ -1,0 +1,26 @@
+// Timers of controls. A control's timer id is MAKELONG(window index, control index), as the
+// control protocol gives it; since both indices change when windows or controls go away,
+// each window also keeps which control every running timer was started for, so that a
+// tick reaches that control only, and ids follow their controls when indices change.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "ui/model/window_model.h"
+
+// The id of the timer of the control at `controlIndex` of the window at `windowIndex`.
+UINT_PTR ControlTimerId(int windowIndex, int controlIndex);
+
+// Starts (or restarts) the control's timer; the interval defaults to DefaultTimerInterval.
+// Returns the timer id, 0 when the indices are not valid.
+UINT_PTR StartControlTimer(int windowIndex, int controlIndex, std::optional<UINT> interval = std::nullopt);
+// Stops the control's timer; nothing when it has none.
+void StopControlTimer(int windowIndex, int controlIndex);
+// Stops every timer of the control with `controlId` (it is leaving its window).
+void StopTimersOfControl(WindowRecord& window, int controlId);
+// Gives every running timer of `window` the id its control's current indices make.
+void RekeyControlTimers(WindowRecord& window, int windowIndex);
+// The control index a timer id of `window` was started for; 0 when the id is none of its.
+int ControlOfTimer(const WindowRecord& window, UINT_PTR timerId);

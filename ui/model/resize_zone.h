@@ -1,0 +1,38 @@
+// Resize grips along the edges of a frameless window: which edge or corner a client point
+// lies on. Platform-independent: no window-system header may be included here.
+#pragma once
+
+#include "ui/model/geometry.h"
+
+// The values are those of the system's sizing edges; added to the size command they pick
+// the edge or corner to drag.
+enum ResizeZone : int {
+  ZoneNone = 0,
+  ZoneLeft = 1,
+  ZoneRight = 2,
+  ZoneTop = 3,
+  ZoneTopLeft = 4,
+  ZoneTopRight = 5,
+  ZoneBottom = 6,
+  ZoneBottomLeft = 7,
+  ZoneBottomRight = 8,
+};
+
+// The zone of the client point (x, y) of a window of width x height pixels. The top band is
+// 8 pixels deep and the left band 8 pixels wide; the corners reach 10 pixels along the top
+// and the bottom; the right and bottom bands are 10 pixels.
+inline ResizeZone ResizeZoneAt(int x, int y, int width, int height) {
+  // Taken in double so that no sum of ints can overflow.
+  const bool nearRight = static_cast<double>(width) - x - 10 < -FloatTolerance;
+  const bool nearBottom = static_cast<double>(height) - y - 10 < -FloatTolerance;
+  if (y < 8) {
+    if (x < 10) return ZoneTopLeft;
+    return nearRight ? ZoneTopRight : ZoneTop;
+  }
+  if (nearBottom) {
+    if (x < 10) return ZoneBottomLeft;
+    return nearRight ? ZoneBottomRight : ZoneBottom;
+  }
+  if (x < 8) return ZoneLeft;
+  return nearRight ? ZoneRight : ZoneNone;
+}

@@ -1,0 +1,76 @@
+#include "ui/render/glow_text.h"
+
+#include <uxtheme.h>
+
+#include <string>
+
+#include "ui/engine/text_codec.h"
+#include "ui/render/rect_conversions.h"
+
+namespace {
+
+constexpr int kLabelPart = 8;  // the "TextStyle" part whose font and colour the title takes
+constexpr int kNormalState = 0;
+constexpr DWORD kGlowSizeOption = 0x800;   // DTT_GLOWSIZE
+constexpr DWORD kCompositedOption = 0x2000;  // DTT_COMPOSITED
+
+using DrawThemeTextExRoutine = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, LPRECT,
+                                                const DTTOPTS*);
+
+// The system's theme text routine with glow, or none. Looked up at run time: systems
+// without it must still be able to start the program.
+DrawThemeTextExRoutine FindDrawThemeTextEx() {
+  HMODULE uxtheme = GetModuleHandleA("uxtheme.dll");
+  if (!uxtheme) uxtheme = LoadLibraryA("uxtheme.dll");
+  if (!uxtheme) return nullptr;
+  return reinterpret_cast<DrawThemeTextExRoutine>(
+      reinterpret_cast<void*>(GetProcAddress(uxtheme, "DrawThemeTextEx")));
+}
+
+}  // namespace
+
+bool DrawGlowText(HWND window, HDC target, std::string_view text, const RectF& rect, std::optional<int> glowSize) {
+  const int glow = glowSize.value_or(DefaultGlowSize);
+  const DrawThemeTextExRoutine drawThemeTextEx = FindDrawThemeTextEx();
+  if (!drawThemeTextEx) return false;
+  HTHEME theme = OpenThemeData(window, L"TextStyle");
+  if (!theme) return false;
+
+  // The text starts glow pixels in from the bitmap's left edge; its right and bottom
+  // sides are bounded by the bitmap itself.
+  RECT textRect = RectFToRect(rect);
+  textRect.left = glow;
+  textRect.top = 0;
+
+  const int x = static_cast<int>(rect.X);
+  const int y = static_cast<int>(rect.Y);
+  const int width = static_cast<int>(rect.Width);
+  const int height = static_cast<int>(rect.Height);
+  HDC memory = CreateCompatibleDC(target);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+  HGDIOBJ old = bitmap ? SelectObject(memory, bitmap) : nullptr;
+
+  // The glow is laid over what is there already.
+  BitBlt(memory, 0, 0, width, height, target, x, y, SRCCOPY);
+  const std::wstring wide = AnsiToWide(text, CP_ACP);
+  DTTOPTS options{};
+  options.dwSize = sizeof options;
+  options.dwFlags = kGlowSizeOption | kCompositedOption;
+  options.iGlowSize = glow;
+  drawThemeTextEx(theme, memory, kLabelPart, kNormalState, wide.c_str(), static_cast<int>(wide.size()),
+                  DT_SINGLELINE, &textRect, &options);
+  BitBlt(target, x, y, width, height, memory, 0, 0, SRCCOPY);
+
+  if (old) SelectObject(memory, old);
+  if (bitmap) DeleteObject(bitmap);
+  if (memory) DeleteDC(memory);
+  CloseThemeData(theme);
+  return true;
+}
