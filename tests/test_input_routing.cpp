@@ -237,7 +237,7 @@ TEST_F(InputRoutingTest, HoverEntersShowsTheTipAndLeaves) {
   TestHostWindow host;
   skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1});
   control.Register(host, MakeRectF(20, 20, 60, 30), ControlKind::Button, 1, 1, 32649);  // IDC_HAND
-  control.TipText = "轻轻一点";
+  control.TipText("轻轻一点");
   std::vector<Event> events;
   RecordEvents(skin, events);
   const Event enter{"enter", control.GetId(), ControlKind::Button};

@@ -1,5 +1,9 @@
-// Frame composition costs of a 289 x 206 layered window: full repaint, a 20 x 20 partial
-// redraw inside the client area, and one layered present. Prints medians and ratios.
+// Frame composition costs of the main window's look (289 x 206, layered at 150, stretched
+// picture, caption items, the big button): a full repaint broken into its steps, a partial
+// redraw, the button's hover change and fade tick, and the layered present. Prints medians
+// and ratios from one run. The present's cost is the system's own and is reported apart:
+// every other figure is taken with the present stubbed out, as a ratio to a full repaint
+// without its present.
 #include <windows.h>
 
 #include <algorithm>
@@ -7,11 +11,17 @@
 #include <functional>
 #include <vector>
 
+#include "res/resource_ids.h"
+#include "ui/controls/skin_button.h"
+#include "ui/engine/embedded_resource.h"
 #include "ui/engine/engine_startup.h"
-#include "ui/render/frame_composition.h"
-#include "ui/window/skin_window.h"
+#include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
-#include "ui/window/window_proc.h"
+#include "ui/render/background.h"
+#include "ui/render/frame_composition.h"
+#include "ui/render/layered_present.h"
+#include "ui/render/title_text.h"
+#include "ui/window/skin_window.h"
 
 namespace {
 
@@ -19,11 +29,27 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-double MedianMicroseconds(int runs, const std::function<void()>& work) {
+// What the presents asked for while counted.
+struct PresentLog {
+  int Count = 0;
+  bool Whole = false;
+  RECT Dirty{};
+} presents;
+
+BOOL WINAPI CountPresent(HWND, const UPDATELAYEREDWINDOWINFO* info) {
+  ++presents.Count;
+  presents.Whole = info->prcDirty == nullptr;
+  if (info->prcDirty) presents.Dirty = *info->prcDirty;
+  return TRUE;
+}
+
+double MedianMicroseconds(int runs, const std::function<void()>& setup, const std::function<void()>& work) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   std::vector<double> samples;
   for (int i = 0; i < runs; ++i) {
+    setup();
+    GdiFlush();
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     work();
@@ -35,6 +61,10 @@ double MedianMicroseconds(int runs, const std::function<void()>& work) {
   return samples[samples.size() / 2];
 }
 
+double MedianMicroseconds(int runs, const std::function<void()>& work) {
+  return MedianMicroseconds(runs, [] {}, work);
+}
+
 }  // namespace
 
 int main() {
@@ -42,34 +72,115 @@ int main() {
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = HostProc;
   windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
   windowClass.lpszClassName = "MorvaneBenchHost";
   RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, "MorvaneBenchHost", "bench", WS_POPUP | WS_MINIMIZEBOX, 50, 50, 289, 206, nullptr,
-                                nullptr, windowClass.hInstance, nullptr);
+  HWND window = CreateWindowExA(0, "MorvaneBenchHost", "Morvane", WS_POPUP | WS_MINIMIZEBOX, 50, 50, 289, 206,
+                                nullptr, nullptr, windowClass.hInstance, nullptr);
   ShowWindow(window, SW_SHOWNOACTIVATE);
 
   SkinWindow skin;
-  skin.Create(window, {.ThemeColour = 0x00806030, .LayerAlpha = 150, .FixedSize = 1});
+  skin.Create(window, {.Picture = EmbeddedResourceBytes(IDR_BACKGROUND_JPG),
+                       .CaptionFlags = 87,
+                       .LayerAlpha = 150,
+                       .StretchPicture = 1,
+                       .FixedSize = 1});
+  SkinButton button;
+  button.Create(window, "一键定位", 17, 32, 256, 136);
   WindowRecord& record = RecordOf(skin.WindowIndex);
   const HBITMAP frameBitmap = record.FrameSurface.Bitmap;
+  const int W = skin.WindowSize.Width;
+  const int H = skin.WindowSize.Height;
+  const RectF buttonRect = button.GetBounds();
 
-  constexpr int kRuns = 300;
+  constexpr int kRuns = 200;
+  // The present, as the system does it, whole and with a dirty rectangle.
+  const RECT dirty{120, 90, 140, 110};
+  const double presentWhole =
+      MedianMicroseconds(kRuns, [&] { PresentLayered(window, record.PresentSurface.Dc, W, H); });
+  const double presentDirty =
+      MedianMicroseconds(kRuns, [&] { PresentLayered(window, record.PresentSurface.Dc, W, H, &dirty); });
+  const double repaintWithPresent = MedianMicroseconds(kRuns, [&] { skin.Repaint(); });
+
+  // From here on the present is stubbed out.
+  UpdateLayeredWindowCall = CountPresent;
   const double repaint = MedianMicroseconds(kRuns, [&] { skin.Repaint(); });
-  const double redraw = MedianMicroseconds(kRuns, [&] { RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(120, 90, 20, 20)); });
-  const double present = MedianMicroseconds(
-      kRuns, [&] { PresentLayered(window, record.PresentSurface.Dc, skin.WindowSize.Width, skin.WindowSize.Height); });
-  // The partial redraw without the final present: what the redraw itself composes.
-  const double composeOnly =
-      MedianMicroseconds(kRuns, [&] { RedrawRect(RecordOf(skin.WindowIndex), MakeRectF(120, 90, 20, 20), 0); });
 
-  std::printf("window 289 x 206, layered, %d runs each (median)\n", kRuns);
-  std::printf("Repaint                       %9.1f us\n", repaint);
-  std::printf("RedrawRect 20x20 + present    %9.1f us\n", redraw);
-  std::printf("RedrawRect 20x20, no present  %9.1f us\n", composeOnly);
-  std::printf("PresentLayered                %9.1f us\n", present);
-  std::printf("ratio RedrawRect / Repaint            %6.2f %%\n", 100.0 * redraw / repaint);
-  std::printf("ratio RedrawRect (no present) / Repaint %4.2f %%\n", 100.0 * composeOnly / repaint);
+  // The steps of a full repaint, each as the repaint runs it.
+  const int m = FrameMarginOf(window);
+  const double background = MedianMicroseconds(kRuns, [&] { BuildBackground(record, m); });
+  const double title = MedianMicroseconds(kRuns, [&] { skin.DrawTitle("Morvane", false, false); });
+  const double controls = MedianMicroseconds(kRuns, [&] { PaintControls(record); });
+  const double edges = MedianMicroseconds(kRuns, [&] {
+    DrawBorder(record.FrameSurface.Graphics, W, H, m, skin.FrameStyle);
+    DrawShadow(record.FrameSurface.Graphics,
+               MakeRectF(static_cast<float>(m), static_cast<float>(m), static_cast<float>(W - 2 * m),
+                         static_cast<float>(H - 2 * m)),
+               skin.FrameStyle, 0);
+  });
+  const double copies = MedianMicroseconds(kRuns, [&] {
+    BitBlt(record.FrameSurface.Dc, 0, 0, W, H, record.BackgroundSurface.Dc, 0, 0, SRCCOPY);
+    ShowWholeFrame(record, W, H);
+  });
+  const double drawing = background + title + controls + edges;
+  const double rest = repaint - drawing - copies;
+
+  // A partial redraw without its present, over the button (which repaints its part) and over
+  // an area with no control.
+  const double redraw = MedianMicroseconds(kRuns, [&] { RedrawRect(record, MakeRectF(120, 90, 20, 20), 0); });
+  const double redrawEmpty = MedianMicroseconds(kRuns, [&] { RedrawRect(record, MakeRectF(120, 176, 20, 20), 0); });
+
+  // The button's hover change (its new look drawn, the fade started) and one fade tick.
+  const int buttonIndex = FindControl(skin.WindowIndex, button.GetId());
+  const LPARAM inside = MAKELPARAM(100, 100);
+  const LPARAM outside = MAKELPARAM(150, 190);
+  auto leave = [&] {
+    SendMessageA(window, WM_MOUSEMOVE, 0, outside);
+    SendMessageA(window, WM_MOUSEMOVE, 0, outside);
+  };
+  const double hover = MedianMicroseconds(kRuns, leave, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, inside); });
+  const UINT_PTR timer = ControlTimerId(skin.WindowIndex, buttonIndex);
+  presents = {};
+  const double tick = MedianMicroseconds(
+      kRuns,
+      [&] {
+        leave();
+        SendMessageA(window, WM_MOUSEMOVE, 0, inside);
+        presents = {};
+      },
+      [&] { SendMessageA(window, WM_TIMER, timer, 0); });
+  const PresentLog tickPresents = presents;
+
+  auto ratio = [&](double part) { return 100.0 * part / repaint; };
+  std::printf("main window look, 289 x 206 layered, %d runs each (median)\n\n", kRuns);
+  std::printf("present (the system's; not ours to speed up)\n");
+  std::printf("  PresentLayered, whole surface          %9.1f us\n", presentWhole);
+  std::printf("  PresentLayered, 20 x 20 dirty          %9.1f us\n", presentDirty);
+  std::printf("  Repaint with its present               %9.1f us\n\n", repaintWithPresent);
+  std::printf("full Repaint without its present         %9.1f us  = 100 %%\n", repaint);
+  std::printf("  background                             %9.1f us  %6.2f %%\n", background, ratio(background));
+  std::printf("  title                                  %9.1f us  %6.2f %%\n", title, ratio(title));
+  std::printf("  controls                               %9.1f us  %6.2f %%\n", controls, ratio(controls));
+  std::printf("  border and shadow                      %9.1f us  %6.2f %%\n", edges, ratio(edges));
+  std::printf("  copies (background to frame to present)%9.1f us  %6.2f %%\n", copies, ratio(copies));
+  std::printf("  the rest (icon, layout, bookkeeping)   %9.1f us  %6.2f %%\n", rest, ratio(rest));
+  std::printf("  copies and the rest / GDI+ drawing     %6.2f %%   (target < 50 %%)\n\n",
+              100.0 * (copies + rest) / drawing);
+  std::printf("RedrawRect 20 x 20, composing only (target < 5 %%)\n");
+  std::printf("  over no control                        %9.1f us  %6.2f %%\n", redrawEmpty, ratio(redrawEmpty));
+  std::printf("  over the button (its part repainted)   %9.1f us  %6.2f %%\n", redraw, ratio(redraw));
+  std::printf("button hover change, composing only      %9.1f us  %6.2f %%\n", hover, ratio(hover));
+  std::printf("button fade tick, composing only         %9.1f us  %6.2f %%  (target < 5 %%)\n", tick, ratio(tick));
+  std::printf("  presents per tick: %d, asking for %s", tickPresents.Count,
+              tickPresents.Whole ? "the whole surface" : "the rectangle");
+  if (!tickPresents.Whole && tickPresents.Count > 0) {
+    std::printf(" {%ld, %ld, %ld, %ld}", tickPresents.Dirty.left, tickPresents.Dirty.top, tickPresents.Dirty.right,
+                tickPresents.Dirty.bottom);
+  }
+  std::printf("; the button is {%.0f, %.0f, %.0f, %.0f}\n", buttonRect.X, buttonRect.Y,
+              buttonRect.X + buttonRect.Width, buttonRect.Y + buttonRect.Height);
   std::printf("frame surface reallocated: %s\n", record.FrameSurface.Bitmap == frameBitmap ? "no" : "YES");
+  UpdateLayeredWindowCall = UpdateLayeredWindowIndirect;
   DestroyWindow(window);
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@
 #include "ui/engine/embedded_resource.h"
 #include "ui/engine/engine_startup.h"
 #include "ui/engine/text_codec.h"
-#include "ui/window/skin_window.h"
+#include "ui/controls/skin_button.h"
+#include "ui/controls/skin_label.h"
+#include "ui/controls/skin_picture.h"
 #include "ui/model/window_model.h"
+#include "ui/window/skin_window.h"
 
 namespace {
 
@@ -94,6 +98,47 @@ void Snapshot(const std::string& directory, const char* name, const SkinOptions&
   DestroyWindow(window);
 }
 
+// A window with the drawn controls: a button in each look, labels, a picture and every
+// caption button, on the main window's glass.
+void ControlsSnapshot(const std::string& directory, std::span<const std::uint8_t> picture) {
+  HWND window = CreateWindowExA(0, "MorvaneSnapshotHost", "Morvane 控件一览", WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                                50, 50, 460, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  SkinWindow skin;
+  skin.Create(window, {.Picture = picture, .CaptionFlags = 87 | 8, .LayerAlpha = 150, .StretchPicture = 1,
+                       .AnimateControls = 0, .FixedSize = 1});
+  SkinButton normal, hover, pressed, focused, disabled;
+  normal.Create(window, "&Normal", 20, 40, 120, 48);
+  hover.Create(window, "Hover", 160, 40, 120, 48);
+  pressed.Create(window, "Pressed", 300, 40, 120, 48);
+  focused.Create(window, "一键定位", 20, 104, 120, 48);
+  disabled.Create(window, "Disabled", 160, 104, 120, 48);
+  const int w = skin.WindowIndex;
+  SendToControl(w, FindControl(w, hover.GetId()), window, WM_MOUSEMOVE, 0, 0, 1, 0);
+  SendToControl(w, FindControl(w, pressed.GetId()), window, WM_LBUTTONDOWN, MK_LBUTTON, 0, 1, 0);
+  skin.ShowFocusFrame = 1;
+  skin.SetFocusControl(focused.GetId());
+  focused.Redraw();
+  disabled.Disabled(1);
+  SkinLabel plain, contrast, framed;
+  plain.Create(window, "一秒解决问题 让问题不再是问题", 20, 168, 260, 24);
+  contrast.Create(window, "自动对比：深色背景上的白字", 20, 196, 260, 24);
+  contrast.AutoContrast(1);
+  contrast.Text("自动对比：深色背景上的白字");
+  framed.Create(window, "渐变和边框", 20, 232, 260, 30,
+                {.GradientMode = 1, .GradientStart = 0xC0FFFFFF, .GradientEnd = 0x6080B0FF, .Alignment = 4,
+                 .Border = 1});
+  SkinPicture gif;
+  const auto frames = EmbeddedResourceBytes(IDR_MSGBOX_ICONS_PNG);
+  gif.CreateFromBytes(window, 300, 168, 120, 24, frames);
+  const std::string path = directory + "\\controls.png";
+  const bool saved = SaveComposite(window, RecordOf(skin.WindowIndex), skin.WindowSize.Width, skin.WindowSize.Height,
+                                   path);
+  std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.c_str());
+  ReleaseCapture();
+  DestroyWindow(window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,5 +169,6 @@ int main(int argc, char** argv) {
   // Translucent, the picture at natural size fading into the theme colour.
   Snapshot(directory, "translucent-natural-size", {.Picture = picture, .CaptionFlags = 87, .LayerAlpha = 150, .FixedSize = 1},
            WS_POPUP | WS_MINIMIZEBOX, {.Title = title, .Width = 420, .Height = 300});
+  ControlsSnapshot(directory, picture);
   return 0;
 }

@@ -1,14 +1,124 @@
 #include "ui/controls/skin_caption_button.h"
 
+#include "ui/controls/control_paint.h"
+#include "ui/engine/engine_globals.h"
+#include "ui/model/window_model.h"
+
+namespace {
+
+// Fade start levels of the looks.
+constexpr int kHoverFadeStart = 102;
+constexpr int kPressedFadeStart = 153;
+
+// Where a button's three frames start in the sprite. The close frames are 39 pixels wide
+// at a pitch of 40, all others 28 wide at a pitch of 29.
+struct SpriteStrip {
+  int Type;
+  int Left;
+};
+constexpr SpriteStrip kStrips[] = {
+    {CaptionClose, 0},   {CaptionMaximise, 120}, {CaptionMinimise, 294}, {CaptionMenu, 381},
+    {CaptionSkin, 468},  {CaptionChat, 555},     {CaptionSettings, 642},
+};
+constexpr int kRestoreLeft = 207;
+constexpr float kFrameTop = 2.0f;
+constexpr float kFrameHeight = 19.0f;
+
+}  // namespace
+
+std::optional<RectF> CaptionSpriteFrame(int type, CaptionLook look, bool zoomed) {
+  for (const SpriteStrip& strip : kStrips) {
+    if (strip.Type != type) continue;
+    const bool close = type == CaptionClose;
+    const int pitch = close ? 40 : 29;
+    const int left = (type == CaptionMaximise && zoomed) ? kRestoreLeft : strip.Left;
+    return MakeRectF(static_cast<float>(left + pitch * static_cast<int>(look)), kFrameTop, close ? 39.0f : 28.0f,
+                     kFrameHeight);
+  }
+  return std::nullopt;
+}
+
 int SkinCaptionButton::Create(HWND host, int x, int y, int width, int height, int type, int visible) {
   ButtonType = type;
+  // A button object may be reused on a new window: nothing of its old looks carries over.
+  LastMessage = 0;
+  FadeLevel = 0;
   Register(host, MakeRectF(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                            static_cast<float>(height)),
            ControlKind::CaptionButton, visible, 1);
+  if (visible != 0 && ControlId != 0) Redraw();
   return ControlId;
 }
 
-LRESULT SkinCaptionButton::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int, int, int) {
+void SkinCaptionButton::PaintLook(HWND window, CaptionLook look, int fadeLevel, int windowIndex, int controlIndex,
+                                  int present) {
+  const RectF bounds = ControlRecordOf(windowIndex, controlIndex).Bounds;
+  BeginControlPaint(windowIndex, controlIndex, bounds, FadeLevel, present);
+  // The maximise button shows the restore glyph while the window is maximised, judged anew
+  // at every drawing.
+  const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, IsZoomed(window) != FALSE);
+  GpImage* sprite = CaptionButtonSprite ? CaptionButtonSprite->GetHandle() : nullptr;
+  // The controls below were painted in between: their hooks may have let the window go.
+  const WindowRecord* record = FindRecord(windowIndex);
+  if (!record) return;
+  if (frame && sprite) DrawImageScaled(record->FrameSurface.Graphics, sprite, bounds, *frame);
+  FadeLevel = fadeLevel;
+  EndControlPaint(windowIndex, controlIndex, bounds, 0, present, 0, 0);
+}
+
+void SkinCaptionButton::RunCommand(HWND window) const {
+  switch (ButtonType) {
+    case CaptionClose:
+      PostMessageA(window, WM_CLOSE, 0, 0);
+      break;
+    case CaptionMaximise:
+      PostMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, 0);
+      break;
+    case CaptionMinimise:
+      if (!IsIconic(window)) PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      break;
+    default:
+      // The free buttons are the application's: it hears of them through the window's
+      // click event.
+      break;
+  }
+}
+
+LRESULT SkinCaptionButton::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM, int windowIndex,
+                                         int controlIndex, int present) {
+  if (!IsValidIndex(windowIndex, controlIndex, true)) return 0;
+  switch (message) {
+    case WM_TIMER:
+      StepControlFade(windowIndex, controlIndex, wParam, ControlRecordOf(windowIndex, controlIndex).Bounds,
+                      FadeLevel);
+      break;
+    case MsgClick:
+      if (Disabled() == 0) RunCommand(window);
+      break;
+    case WM_PAINT:
+      // Every paint shows the normal look, a disabled button's too.
+      PaintLook(window, CaptionLook::Normal, kHoverFadeStart, windowIndex, controlIndex, present);
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP: {
+      if (Disabled() != 0) return 0;
+      // While the button holds the press, moves and the release draw nothing.
+      const WindowState* skin = SkinOf(windowIndex);
+      const bool pressed = skin && skin->PressedControl == controlIndex;
+      if (!pressed && static_cast<int>(message) != LastMessage) {
+        PaintLook(window, CaptionLook::Hover, kHoverFadeStart, windowIndex, controlIndex, present);
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN:
+      if (Disabled() != 0) return 0;
+      if (static_cast<int>(message) != LastMessage) {
+        PaintLook(window, CaptionLook::Pressed, kPressedFadeStart, windowIndex, controlIndex, present);
+      }
+      break;
+    default:
+      break;
+  }
   LastMessage = static_cast<int>(message);
   return 0;
 }

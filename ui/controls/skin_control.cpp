@@ -1,13 +1,48 @@
 #include "ui/controls/skin_control.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
 #include "ui/controls/unregister_control.h"
+#include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/frame_composition.h"
+#include "ui/render/rect_conversions.h"
+
+namespace {
+
+// A coordinate truncated toward zero (clamped to the int range; NaN is 0).
+int Truncated(float value) { return RectFToIntRect(MakeRectF(value, 0, 0, 0)).Left; }
+
+// The record of a registered control, or none.
+ControlRecord* RecordOfControl(int windowIndex, int controlId) {
+  const int index = FindControl(windowIndex, controlId);
+  return index > 0 ? &ControlRecordOf(windowIndex, index) : nullptr;
+}
+
+// The control id at a state index (focus, hover, pressed) of `window`; 0 for none.
+int IdAtIndex(const WindowRecord& window, int index) {
+  if (index < 1 || index > static_cast<int>(window.ControlTable.size())) return 0;
+  return window.ControlTable[index - 1]->ControlId;
+}
+
+// The index of control `id` in `window`; 0 when it has none.
+int IndexOfId(const WindowRecord& window, int id) {
+  if (id == 0) return 0;
+  for (std::size_t i = 0; i < window.ControlTable.size(); ++i) {
+    if (window.ControlTable[i]->ControlId == id) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+}  // namespace
 
 SkinControl::SkinControl(const SkinControl& other) : HostedControl(other) {
   WindowIndex = 0;
   ControlId = 0;
   LiveFlag = 0;
+  ToolId = 0;
 }
 
 SkinControl& SkinControl::operator=(const SkinControl& other) {
@@ -49,33 +84,87 @@ void SkinControl::Register(HWND host, const RectF& bounds, int kind, std::option
     ControlId = id;
   }
   LiveFlag = 1;
-  TipText.clear();
+  HostedControl::TipText.clear();
+  ToolId = 0;
   CursorId = cursorId.value_or(kArrowCursor);
 }
 
-int SkinControl::Destroy() { return UnregisterControl(WindowIndex, ControlId); }
+int SkinControl::Disabled(std::optional<int> value) {
+  if (value) {
+    HostedControl::Disabled = *value;
+    Redraw();
+  }
+  return HostedControl::Disabled;
+}
+
+int SkinControl::Left(std::optional<float> value) {
+  if (value) Move(value, std::nullopt);
+  return Truncated(Bounds.X);
+}
+
+int SkinControl::Top(std::optional<float> value) {
+  if (value) Move(std::nullopt, value);
+  return Truncated(Bounds.Y);
+}
+
+int SkinControl::Width(std::optional<float> value) {
+  if (value) Move(std::nullopt, std::nullopt, value);
+  return Truncated(Bounds.Width);
+}
+
+int SkinControl::Height(std::optional<float> value) {
+  if (value) Move(std::nullopt, std::nullopt, std::nullopt, value);
+  return Truncated(Bounds.Height);
+}
+
+int SkinControl::Visible(std::optional<int> value) {
+  int index = FindControl(WindowIndex, ControlId);
+  if (index < 1) return 0;
+  ControlRecord* record = &ControlRecordOf(WindowIndex, index);
+  if (value) {
+    if (*value == 0 && record->Visible == 0) return 0;
+    record->Visible = *value;
+    const HWND host = record->HostWindow;
+    if (*value != 0) {
+      SendToControl(WindowIndex, index, host, MsgShown, 0, 0, 1, 1);
+      // The hook may have taken the control away or moved it in the table.
+      index = FindControl(WindowIndex, ControlId);
+      if (index < 1) return 0;
+      SendToControl(WindowIndex, index, host, WM_PAINT, 0, -1, 1, 0);
+    } else {
+      SendToControl(WindowIndex, index, host, MsgHidden, 0, 0, 1, 1);
+      if (FindControl(WindowIndex, ControlId) < 1) return 0;
+      RedrawRect(WindowIndex, Bounds, 1);
+    }
+    record = RecordOfControl(WindowIndex, ControlId);
+    if (!record) return 0;
+  }
+  return record->Visible;
+}
 
 void SkinControl::Move(std::optional<float> left, std::optional<float> top, std::optional<float> width,
-                       std::optional<float> height, int redraw) {
+                       std::optional<float> height, std::optional<int> redraw) {
   const RectF oldArea = Bounds;
-  const int index = FindControl(WindowIndex, ControlId);
-  if (index < 1) return;
-  ControlRecord& record = *WindowTable[WindowIndex - 1]->ControlTable[index - 1];
-  if (left) record.Bounds.X = *left;
-  if (top) record.Bounds.Y = *top;
-  if (width) record.Bounds.Width = *width;
-  if (height) record.Bounds.Height = *height;
-  if (FloatLess(record.Bounds.Width, 0.0f)) record.Bounds.Width = 0.0f;
-  if (FloatLess(record.Bounds.Height, 0.0f)) record.Bounds.Height = 0.0f;
-  Bounds = record.Bounds;
-  if (redraw == 0) return;
+  ControlRecord* record = RecordOfControl(WindowIndex, ControlId);
+  if (!record) return;
+  if (left) record->Bounds.X = *left;
+  if (top) record->Bounds.Y = *top;
+  if (width) record->Bounds.Width = *width;
+  if (height) record->Bounds.Height = *height;
+  if (FloatLess(record->Bounds.Width, 0.0f)) record->Bounds.Width = 0.0f;
+  if (FloatLess(record->Bounds.Height, 0.0f)) record->Bounds.Height = 0.0f;
+  Bounds = record->Bounds;
+  if (redraw.value_or(1) == 0) return;
   WindowRecord& window = RecordOf(WindowIndex);
-  if (window.Owner->Busy) return;
-  if (record.Visible) {
-    record.Visible = 0;
+  if (window.Owner->Busy != 0) return;
+  if (record->Visible != 0) {
+    // The old area is recomposed without the control, which then paints itself anew.
+    record->Visible = 0;
     RedrawRect(window, oldArea, 1);
-    record.Visible = 1;
-    SendToControl(WindowIndex, index, record.HostWindow, WM_PAINT, 0, -1, 1, 0);
+    record = RecordOfControl(WindowIndex, ControlId);
+    if (!record) return;
+    record->Visible = 1;
+    SendToControl(WindowIndex, FindControl(WindowIndex, ControlId), record->HostWindow, WM_PAINT, 0, -1, 1, 0);
   } else {
     RedrawRect(window, oldArea, 1);
   }
@@ -85,7 +174,70 @@ void SkinControl::Redraw() {
   if (LiveFlag == 0 || WindowIndex <= 0) return;
   const int index = FindControl(WindowIndex, ControlId);
   if (index < 1) return;
-  SendToControl(WindowIndex, index, WindowTable[WindowIndex - 1]->Hwnd, WM_PAINT, 0, -1, 1, 0);
+  SendToControl(WindowIndex, index, RecordOf(WindowIndex).Hwnd, WM_PAINT, 0, -1, 1, 0);
+}
+
+void SkinControl::SetZOrder(std::optional<int> position) {
+  const int index = FindControl(WindowIndex, ControlId);
+  if (index < 1) return;
+  WindowRecord& window = RecordOf(WindowIndex);
+  auto& table = window.ControlTable;
+  // Focus, hover and press name controls by index: they follow their controls.
+  WindowState& state = *window.Owner;
+  const int focusId = IdAtIndex(window, state.FocusControl);
+  const int hoverId = IdAtIndex(window, state.HoverControl);
+  const int pressedId = IdAtIndex(window, state.PressedControl);
+
+  std::unique_ptr<ControlRecord> record = std::move(table[index - 1]);
+  table.erase(table.begin() + (index - 1));
+  auto at = table.end();
+  if (position.value_or(1) != 1) {
+    at = std::find_if(table.begin(), table.end(),
+                      [](const std::unique_ptr<ControlRecord>& r) { return r->Kind != ControlKind::CaptionButton; });
+  }
+  table.insert(at, std::move(record));
+
+  state.FocusControl = IndexOfId(window, focusId);
+  state.HoverControl = IndexOfId(window, hoverId);
+  state.PressedControl = IndexOfId(window, pressedId);
+  RekeyControlTimers(window, WindowIndex);
+  Redraw();
+}
+
+std::string SkinControl::TipText(std::optional<std::string> text, std::optional<int> showNow) {
+  if (text) HostedControl::TipText = *text;
+  if (showNow.value_or(0) != 0) ShowTip(HostedControl::TipText);
+  return HostedControl::TipText;
+}
+
+bool SkinControl::IsFocused() const {
+  const WindowState* skin = SkinOf(WindowIndex);
+  if (!skin || skin->FocusControl <= 0) return false;
+  if (!IsValidIndex(WindowIndex, skin->FocusControl, true)) return false;
+  return ControlRecordOf(WindowIndex, skin->FocusControl).ControlId == ControlId;
+}
+
+int SkinControl::Pressable(std::optional<int> value) {
+  ControlRecord* record = RecordOfControl(WindowIndex, ControlId);
+  if (!record) return 0;
+  if (value) record->Pressable = *value;
+  return record->Pressable;
+}
+
+int SkinControl::Destroy() {
+  if (ControlId == 0) return 1;
+  Bounds = MakeRectF(0, 0, 0, 0);
+  return UnregisterControl(WindowIndex, ControlId);
+}
+
+int SkinControl::Cursor(std::optional<int> value) {
+  if (value) CursorId = *value;
+  return CursorId;
+}
+
+std::string SkinControl::Tag(std::optional<std::string> text) {
+  if (text) HostedControl::Tag = *text;
+  return HostedControl::Tag;
 }
 
 int SkinControl::Live(std::optional<int> value) {
@@ -103,4 +255,29 @@ void SkinControl::SetEventHandler(UINT message, ControlHook routine) {
   EventTable.emplace_back(message, std::move(routine));
 }
 
-void SkinControl::ShowTip(const std::string& text) { TipText = text; }
+void SkinControl::ShowTip(const std::string& text) {
+  const WindowState* skin = SkinOf(WindowIndex);
+  if (!skin || !skin->TooltipWindow) return;
+  const HWND tooltip = skin->TooltipWindow;
+  SendMessageA(tooltip, TTM_POP, 0, 0);
+  if (text.empty()) return;
+
+  TOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.uFlags = TTF_SUBCLASS;
+  tool.hwnd = RecordOf(WindowIndex).Hwnd;
+  tool.uId = static_cast<UINT_PTR>(ControlId);
+  if (ToolId == 0) {
+    // The first tip since registration adds the control's tool; its rectangle stays as
+    // the control lay then.
+    SetWindowPos(tooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    tool.rect = RectFToRect(Bounds);
+    SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(500, 0));
+    SendMessageA(tooltip, TTM_SETMAXTIPWIDTH, 0, 1024);
+    ToolId = ControlId;
+  }
+  std::string copy = text;
+  tool.lpszText = copy.data();
+  SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}

@@ -1,5 +1,7 @@
 #include "ui/render/frame_composition.h"
 
+#include <vector>
+
 #include "ui/engine/engine_globals.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
@@ -36,16 +38,31 @@ bool InBorderZone(const FrameExtent& e, const RectF& rect) {
 
 int FrameMarginOf(HWND window) { return IsZoomed(window) ? 0 : 5; }
 
-void PaintControls(WindowRecord& window) {
-  const WindowState& state = *window.Owner;
-  const RectF whole = MakeRectF(0, 0, static_cast<float>(state.WindowSize.Width),
-                                static_cast<float>(state.WindowSize.Height));
-  for (std::size_t i = 0; i < window.ControlTable.size(); ++i) {
-    const ControlRecord& control = *window.ControlTable[i];
-    if ((control.Visible & 1) && RectsOverlap(control.Bounds, whole)) {
-      SendToControl(state.WindowIndex, static_cast<int>(i) + 1, window.Hwnd, WM_PAINT, 0, -1, 0, 0);
+bool PaintControlsOver(WindowRecord& window, const RectF& area) {
+  // The walk goes by control id: a control's handler may change the table, and may even
+  // end the skin, in which case the record is gone and nothing more is touched.
+  const HWND hwnd = window.Hwnd;
+  std::vector<int> ids;
+  for (const auto& control : window.ControlTable) {
+    if ((control->Visible & 1) && RectsOverlap(control->Bounds, area)) ids.push_back(control->ControlId);
+  }
+  for (int id : ids) {
+    const int windowIndex = WindowIndexOf(hwnd);
+    if (FindRecord(windowIndex) != &window) return false;
+    const int index = FindControl(windowIndex, id);
+    if (index < 1) continue;
+    const ControlRecord& control = ControlRecordOf(windowIndex, index);
+    if ((control.Visible & 1) && RectsOverlap(control.Bounds, area)) {
+      SendToControl(windowIndex, index, hwnd, WM_PAINT, 0, -1, 0, 0);
     }
   }
+  return FindRecord(WindowIndexOf(hwnd)) == &window;
+}
+
+bool PaintControls(WindowRecord& window) {
+  const WindowState& state = *window.Owner;
+  return PaintControlsOver(window, MakeRectF(0, 0, static_cast<float>(state.WindowSize.Width),
+                                             static_cast<float>(state.WindowSize.Height)));
 }
 
 void ShowWholeFrame(WindowRecord& window, int width, int height) {
@@ -68,12 +85,11 @@ void RedrawRect(WindowRecord& window, const RectF& rect, int present, int restor
   const IntRect r = RectFToIntRect(rect);
   if (restoreBackground != 0) CopyRect(window.FrameSurface.Dc, window.BackgroundSurface.Dc, r);
 
-  for (std::size_t i = 0; i < window.ControlTable.size(); ++i) {
-    const ControlRecord& control = *window.ControlTable[i];
-    if (control.Visible != 0 && RectsOverlap(control.Bounds, rect)) {
-      SendToControl(state.WindowIndex, static_cast<int>(i) + 1, window.Hwnd, WM_PAINT, 0, -1, 0, 0);
-    }
-  }
+  // The controls draw only what the rectangle needs of them.
+  draw::SetClipRect(window.FrameSurface.Graphics, rect, CombineModeReplace);
+  const bool still = PaintControlsOver(window, rect);
+  if (!still) return;
+  draw::ResetClip(window.FrameSurface.Graphics);
   // A restored rectangle lost its part of the border and of the shadow: draw them again.
   DrawFrameEdges(window, rect, restoreBackground != 0 ? 1 : 0);
 

@@ -32,9 +32,11 @@ UINT_PTR StartTimer(HWND window, UINT_PTR timerId, std::optional<UINT> interval 
 bool TouchesBorderZone(const WindowRecord& window, const RectF& rect);
 // The frame margin: 0 for a maximised window, else 5.
 int FrameMarginOf(HWND window);
-// Sends every visible control that overlaps the window its paint message, drawing into
-// the frame surface only.
-void PaintControls(WindowRecord& window);
+// Sends every visible control that overlaps `area` its paint message, drawing into the
+// frame surface only. False when a control's handler ended the window's skin.
+bool PaintControlsOver(WindowRecord& window, const RectF& area);
+// The same for the whole window.
+bool PaintControls(WindowRecord& window);
 // Copies the first width x height pixels of the frame to the screen: into the window's
 // own DC, or through the present surface of a layered window.
 void ShowWholeFrame(WindowRecord& window, int width, int height);

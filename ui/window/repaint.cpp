@@ -6,7 +6,6 @@
 #include "ui/render/frame_composition.h"
 #include "ui/render/title_text.h"
 #include "ui/window/skin_window.h"
-#include "ui/window/window_properties.h"
 
 namespace {
 
@@ -66,13 +65,12 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
     DrawTitle(title, false, false);
   }
 
-  LayoutCaptionButtons(*this, m);
+  LayoutCaptionButtons(m);
   if (OnFramePainted) {
     OnFramePainted(window, background.Graphics, background.Dc, W, H);
     if (superseded()) return 1;
   }
-  PaintControls(record);
-  if (superseded()) return 1;
+  if (!PaintControls(record) || superseded()) return 1;
 
   if (FrameStyle != 1) {
     if (record.LayerAlpha == -1) {

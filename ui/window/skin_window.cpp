@@ -122,7 +122,7 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
 
   const int margin = FrameMarginOf(window);
   if (CaptionFlags != 0) CreateCaptionButtons(window, margin);
-  if (CaptionFlags & CaptionIcon) IconControl.Create(window, margin + 6, margin + 6, kIconSize, kIconSize, "");
+  if (CaptionFlags & CaptionIcon) IconControl.CreateFromBytes(window, margin + 6, margin + 6, kIconSize, kIconSize, {});
   SystemMenu = GetSystemMenu(window, FALSE);
 
   Repaint(std::nullopt, std::nullopt, false);

@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "ui/controls/skin_caption_button.h"
@@ -78,6 +80,52 @@ class SkinWindow : public WindowState {
   GpImage* BackgroundImageHandle(std::optional<GpImage*> handle = std::nullopt);
   // Draws the title into the frame surface.
   void DrawTitle(const std::string& title, bool restoreBackground, bool present);
+
+  // Window properties. Each optional value is stored when given; the current value is
+  // returned.
+  // Places the caption buttons right-aligned along the top edge for frame margin `margin`.
+  void LayoutCaptionButtons(int margin);
+  void Unskin();
+  // Repaints the control `controlId`, or every visible control, with `present` (default 0).
+  void RedrawControls(std::optional<int> controlId = std::nullopt, std::optional<bool> present = std::nullopt);
+  // Changes only a layered window's background opacity (then repaints).
+  int SetLayerAlpha(std::optional<int> value = std::nullopt);
+  int SetStretchPicture(std::optional<int> value = std::nullopt);
+  int SetFrameStyle(std::optional<int> value = std::nullopt, std::optional<int> repaint = std::nullopt);
+  // What SetCaptionButton changes: 1 disabled (an int), 2 the tip text, 3 the rectangle.
+  using CaptionButtonValue = std::variant<int, std::string, RectF>;
+  int SetCaptionButton(int kind, int what, const CaptionButtonValue& value);
+  // The CaptionFlags bit the caption button with `controlId` was made for; 0 for any other id.
+  int CaptionButtonKind(int controlId) const;
+  // 1 means fixed size (FixedSize as stored).
+  int SetResizable(std::optional<int> value = std::nullopt);
+  // 1 means the window can be dragged.
+  int SetNoDrag(std::optional<int> value = std::nullopt);
+  // Moves the keyboard focus to a pressable, enabled control; raises no event.
+  void SetFocusControl(int controlId);
+  void SetCloseEffect(int value);
+  // Shows the window, fading it in with effect 1.
+  void ShowWithEffect(int effect);
+  int SetAnimateControls(std::optional<int> value = std::nullopt);
+
+  // Event routines; each replaces the one set before (SetOnMessage without one clears it).
+  void SetOnMessage(std::optional<MessageRoutine> routine = std::nullopt);
+  void SetOnBackgroundPainted(PaintedRoutine routine) { OnBackgroundPainted = std::move(routine); }
+  void SetOnFramePainted(PaintedRoutine routine) { OnFramePainted = std::move(routine); }
+  void SetOnResized(ResizedRoutine routine) { OnResized = std::move(routine); }
+  void SetOnMouseLeave(ControlEventRoutine routine) { OnMouseLeave = std::move(routine); }
+  void SetOnMouseEnter(ControlEventRoutine routine) { OnMouseEnter = std::move(routine); }
+  void SetOnLButtonDown(ControlEventRoutine routine) { OnLButtonDown = std::move(routine); }
+  void SetOnLButtonUp(ControlEventRoutine routine) { OnLButtonUp = std::move(routine); }
+  void SetOnClick(ControlEventRoutine routine) { OnClick = std::move(routine); }
+  void SetOnDoubleClick(ControlEventRoutine routine) { OnDoubleClick = std::move(routine); }
+  void SetOnRButtonDown(ControlEventRoutine routine) { OnRButtonDown = std::move(routine); }
+  void SetOnRButtonUp(ControlEventRoutine routine) { OnRButtonUp = std::move(routine); }
+  void SetOnKeyDown(KeyRoutine routine) { OnKeyDown = std::move(routine); }
+  void SetOnKeyUp(KeyRoutine routine) { OnKeyUp = std::move(routine); }
+  void SetOnChar(KeyRoutine routine) { OnChar = std::move(routine); }
+  void SetOnGotFocus(ControlEventRoutine routine) { OnGotFocus = std::move(routine); }
+  void SetOnLostFocus(ControlEventRoutine routine) { OnLostFocus = std::move(routine); }
 
   // The caption buttons in creation order (close first, then right to left) and the
   // control lying on the window icon.

@@ -1,6 +1,201 @@
-// Window property operations.
-#include "ui/window/window_properties.h"
+// Window property operations of a skinned window, and its event routine setters.
+#include <algorithm>
 
+#include "ui/model/surface.h"
+#include "ui/model/window_model.h"
+#include "ui/render/frame_composition.h"
+#include "ui/render/layered_present.h"
 #include "ui/window/skin_window.h"
 
-void LayoutCaptionButtons(SkinWindow&, int) {}
+namespace {
+
+constexpr int kCaptionButtonStep = 28;
+constexpr int kCloseButtonExtra = 11;  // the close button is 39 wide, the others 28
+constexpr int kShowSteps = 25;
+
+}  // namespace
+
+void SkinWindow::LayoutCaptionButtons(int margin) {
+  if (CaptionFlags == 0) return;
+  int x = WindowSize.Width - margin - 3;
+  if (CaptionFlags & CaptionClose) x -= kCloseButtonExtra;
+  for (auto& button : CaptionButtons) {
+    x -= kCaptionButtonStep;
+    button->Move(static_cast<float>(x), static_cast<float>(margin + 1));
+  }
+}
+
+void SkinWindow::Unskin() {
+  if (const WindowRecord* record = FindRecord(WindowIndex); record && OldWndProc) Detach(record->Hwnd);
+}
+
+void SkinWindow::RedrawControls(std::optional<int> controlId, std::optional<bool> present) {
+  WindowRecord* record = FindRecord(WindowIndex);
+  if (!record) return;
+  const int show = present.value_or(false) ? 1 : 0;
+  const HWND window = record->Hwnd;
+  if (controlId) {
+    const int index = FindControl(WindowIndex, *controlId);
+    if (index > 0 && (ControlRecordOf(WindowIndex, index).Visible & 1)) {
+      SendToControl(WindowIndex, index, window, WM_PAINT, 0, -1, show, 0);
+    }
+    return;
+  }
+  const RectF whole = MakeRectF(0, 0, static_cast<float>(WindowSize.Width), static_cast<float>(WindowSize.Height));
+  // Controls are told by id: a paint may change the table under this loop.
+  std::vector<int> ids;
+  for (const auto& control : record->ControlTable) {
+    if ((control->Visible & 1) && RectsOverlap(control->Bounds, whole)) ids.push_back(control->ControlId);
+  }
+  for (int id : ids) {
+    if (!IsAttachedTo(window)) return;
+    const int index = FindControl(WindowIndex, id);
+    if (index > 0) SendToControl(WindowIndex, index, window, WM_PAINT, 0, -1, show, 0);
+  }
+}
+
+int SkinWindow::SetLayerAlpha(std::optional<int> value) {
+  WindowRecord* record = FindRecord(WindowIndex);
+  if (!record) return -1;
+  if (value && record->LayerAlpha != -1) {
+    record->LayerAlpha = *value;
+    Repaint();
+  }
+  return record->LayerAlpha;
+}
+
+int SkinWindow::SetStretchPicture(std::optional<int> value) {
+  WindowRecord* record = FindRecord(WindowIndex);
+  if (!record) return 0;
+  if (value && *value != record->StretchPicture) {
+    record->StretchPicture = *value;
+    Repaint();
+  }
+  return record->StretchPicture;
+}
+
+int SkinWindow::SetFrameStyle(std::optional<int> value, std::optional<int> repaint) {
+  if (value) {
+    FrameStyle = *value;
+    if (repaint.value_or(1) != 0) Repaint();
+  }
+  return FrameStyle;
+}
+
+int SkinWindow::SetCaptionButton(int kind, int what, const CaptionButtonValue& value) {
+  auto found = std::find_if(CaptionButtons.begin(), CaptionButtons.end(),
+                            [&](const auto& button) { return button->GetButtonType() == kind; });
+  if (found == CaptionButtons.end()) return 0;
+  SkinCaptionButton& button = **found;
+  if (what == 1 && std::holds_alternative<int>(value)) {
+    button.Disabled(std::get<int>(value) != 0 ? 1 : 0);
+  } else if (what == 2 && std::holds_alternative<std::string>(value)) {
+    button.TipText(std::get<std::string>(value));
+  } else if (what == 3 && std::holds_alternative<RectF>(value)) {
+    const RectF& r = std::get<RectF>(value);
+    button.Move(static_cast<float>(static_cast<int>(r.X)), static_cast<float>(static_cast<int>(r.Y)),
+                static_cast<float>(static_cast<int>(r.Width)), static_cast<float>(static_cast<int>(r.Height)));
+  }
+  return 0;
+}
+
+int SkinWindow::CaptionButtonKind(int controlId) const {
+  for (const auto& button : CaptionButtons) {
+    if (button->GetId() == controlId && controlId != 0) return button->GetButtonType();
+  }
+  return 0;
+}
+
+int SkinWindow::SetResizable(std::optional<int> value) {
+  if (value) FixedSize = 1 - (*value & 1);
+  return FixedSize;
+}
+
+int SkinWindow::SetNoDrag(std::optional<int> value) {
+  if (value) NoDrag = *value;
+  return 1 - (NoDrag & 1);
+}
+
+void SkinWindow::SetFocusControl(int controlId) {
+  const int c = FindControl(WindowIndex, controlId);
+  if (c == 0) return;
+  const ControlRecord& record = ControlRecordOf(WindowIndex, c);
+  if (record.Control->Disabled != 0 || record.Pressable == 0) return;
+  const HWND window = record.HostWindow;
+  const int old = FocusControl;
+  FocusControl = c;
+  if (old != c && old != 0 && IsValidIndex(WindowIndex, old, true) && (ControlRecordOf(WindowIndex, old).Visible & 1)) {
+    SendToControl(WindowIndex, old, window, WM_PAINT, 0, 2, 0, 0);
+    if (!IsAttachedTo(window)) return;
+  }
+  // Looked up again: the former focus control's paint may have changed the table.
+  const int now = FindControl(WindowIndex, controlId);
+  if (now > 0) SendToControl(WindowIndex, now, window, WM_PAINT, 0, -1, 0, 0);
+}
+
+void SkinWindow::SetCloseEffect(int value) { CloseEffect = value; }
+
+void SkinWindow::ShowWithEffect(int effect) {
+  WindowRecord* found = FindRecord(WindowIndex);
+  if (!found) return;
+  WindowRecord& record = *found;
+  const HWND window = record.Hwnd;
+  const int w = WindowSize.Width;
+  const int h = WindowSize.Height;
+  // The fade needs a layered window: one that is not gets a present surface for it and is
+  // shown in the ordinary way afterwards.
+  const bool wasLayered = record.LayerAlpha != -1;
+  if (!wasLayered) {
+    record.PresentSurface.Open(nullptr, w, h);
+    AddWindowStyle(window, WS_EX_LAYERED, true);
+  }
+  HDC frame = record.FrameSurface.Dc;
+  HDC present = record.PresentSurface.Dc;
+  BlendConstant(present, 0, 0, w, h, frame, 0, 0, w, h, 1);
+  PresentLayered(window, present, w, h);
+
+  Busy = 1;
+  Surface scratch;
+  scratch.Open(nullptr, w, h);
+  BlendConstant(scratch.Dc, 0, 0, w, h, frame, 0, 0, w, h, 1);
+  PresentLayered(window, scratch.Dc, w, h);
+  ShowWindow(window, SW_SHOWNORMAL);
+  const int target = wasLayered ? record.LayerAlpha : 255;
+  const int step = target / kShowSteps;
+  if (effect == 1) {
+    for (int i = 1; i <= kShowSteps; ++i) {
+      GdipGraphicsClear(scratch.Graphics, 0x00FFFFFF);
+      BlendConstant(scratch.Dc, 0, 0, w, h, frame, 0, 0, w, h, step * (i - 1));
+      PresentLayered(window, scratch.Dc, w, h);
+      Sleep(8);
+    }
+    GdipGraphicsClear(scratch.Graphics, 0x00FFFFFF);
+    BlendConstant(scratch.Dc, 0, 0, w, h, frame, 0, 0, w, h, 254);
+    PresentLayered(window, scratch.Dc, w, h);
+  }
+  scratch.Release();
+  record.LastPresented = nullptr;  // the screen shows the scratch surface's last picture
+  Busy = 0;
+
+  if (!wasLayered) {
+    // Back to a plain window that shows the frame itself.
+    record.PresentSurface.Release();
+    SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+    BitBlt(record.WindowDc, 0, 0, w, h, frame, 0, 0, SRCCOPY);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  } else if (effect == 1) {
+    // Later partial presents build on the present surface: give it the whole frame.
+    BitBlt(present, 0, 0, w, h, frame, 0, 0, SRCCOPY);
+  }
+}
+
+int SkinWindow::SetAnimateControls(std::optional<int> value) {
+  WindowRecord* record = FindRecord(WindowIndex);
+  if (!record) return 0;
+  if (value) record->AnimateControls = *value;
+  return record->AnimateControls;
+}
+
+void SkinWindow::SetOnMessage(std::optional<MessageRoutine> routine) {
+  OnMessage = routine ? std::move(*routine) : MessageRoutine{};
+}

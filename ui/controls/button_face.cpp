@@ -1,0 +1,87 @@
+#include "ui/controls/button_face.h"
+
+#include <cstdint>
+
+#include "ui/render/colour.h"
+#include "ui/render/drawing_primitives.h"
+#include "ui/render/text_drawing.h"
+
+namespace {
+
+// Colours are 0x00BBGGRR with their alphas, in the order fill, gradient top, gradient
+// bottom, outer line, inner line; one row per state from disabled (-1) to focused (3).
+constexpr int kStateCount = 5;
+constexpr int kColoursPerState = 5;
+
+constexpr std::uint32_t kFaceColours[kStateCount][kColoursPerState] = {
+    {0x606060, 0x000000, 0x000000, 0x000000, 0xFFFFFF},  // disabled
+    {0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF},  // normal
+    {0xFFFFFF, 0xFFFFFF, 0xFF8800, 0xC06000, 0xFFFFFF},  // hover
+    {0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF},  // pressed
+    {0xFFFFFF, 0xFFFFFF, 0xFF8800, 0xC06000, 0xFFFFFF},  // focused
+};
+constexpr int kFaceAlphas[kStateCount][kColoursPerState] = {
+    {60, 0, 0, 50, 40},        // disabled
+    {170, 180, 60, 80, 60},    // normal
+    {170, 180, 110, 110, 30},  // hover
+    {170, 60, 0, 80, 60},      // pressed
+    {170, 180, 90, 110, 60},   // focused
+};
+
+// The clip of a rounded face and the corners of its two outlines.
+constexpr int kClipCornerSize = 3;
+constexpr float kOuterCornerSize = 7.0f;
+constexpr float kInnerCornerSize = 6.0f;
+
+}  // namespace
+
+ButtonFaceColours ButtonColoursOf(int state) {
+  if (state < ButtonDisabled || state > ButtonFocused) state = ButtonNormal;
+  const int row = state - ButtonDisabled;
+  const auto colour = [row](int i) { return ColourToArgb(kFaceColours[row][i], kFaceAlphas[row][i]); };
+  return {colour(0), colour(1), colour(2), colour(3), colour(4)};
+}
+
+ARGB DisabledCaptionColour() { return ColourToArgb(0x000000, 90); }
+
+void DrawButtonFace(GpGraphics* graphics, const RectF& outer, std::string_view caption, ARGB textColour, GpFont* font,
+                    int textEffect, int rounded, int state) {
+  RectF inner = outer;
+  AdjustRect(1, 1, -2, -2, inner);
+  RectF textRect = inner;
+
+  // The face is clipped to its rounded inner shape within whatever clip the painter set
+  // (the rectangle being redrawn), and that clip is given back afterwards.
+  GpRegion* painterClip = nullptr;
+  GpPath* clip = nullptr;
+  if (rounded) {
+    clip = draw::BuildClipRoundRectPath(inner, kClipCornerSize);
+    if (clip && GdipCreateRegion(&painterClip) == Ok && GdipGetClip(graphics, painterClip) == Ok) {
+      draw::SetClipPath(graphics, clip, CombineModeIntersect);
+    }
+  }
+
+  const ARGB captionColour = state == ButtonDisabled ? DisabledCaptionColour() : textColour;
+  const ButtonFaceColours colours = ButtonColoursOf(state);
+  // Pressed: the caption sinks one pixel right and down.
+  if (state == ButtonPressed) AdjustRect(1, 1, 0, 0, textRect);
+
+  draw::FillRect(graphics, outer, colours.Fill);
+  draw::FillGradientRect(graphics, outer, colours.GradientTop, colours.GradientBottom, draw::GradientVertical);
+
+  if (rounded) {
+    if (clip) GdipDeletePath(clip);
+    if (painterClip) {
+      GdipSetClipRegion(graphics, painterClip, CombineModeReplace);
+      GdipDeleteRegion(painterClip);
+    }
+    draw::DrawRoundRect(graphics, outer, kOuterCornerSize, std::nullopt, colours.OuterLine);
+    draw::DrawRoundRect(graphics, inner, kInnerCornerSize, std::nullopt, colours.InnerLine);
+  } else {
+    draw::DrawOutline(graphics, outer, colours.OuterLine);
+    draw::DrawOutline(graphics, inner, colours.InnerLine);
+  }
+
+  DrawTextInRect(textRect, graphics, caption, font, captionColour, AlignCentreCentred, StringTrimmingEllipsisCharacter,
+                 HotkeyPrefixShow, StringFormatFlagsNoWrap, textEffect);
+}

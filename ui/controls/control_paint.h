@@ -1,0 +1,31 @@
+// The paint protocol every drawn control follows: prepare its rectangle of the frame
+// surface, draw its look, then finish and show it at once or as a fade driven by the
+// control's timer.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "ui/engine/gdiplus_api.h"
+#include "ui/model/geometry.h"
+
+// Fade step per tick of a control's timer.
+inline constexpr int kControlFadeStep = 51;
+
+// Restores the background under `rect`, clips drawing to it and repaints the controls
+// below control `controlIndex`; with `present` 0 (composite mode) it does nothing. A fade
+// still running (`fadeLevel` non-zero) is first completed on screen.
+void BeginControlPaint(int windowIndex, int controlIndex, const RectF& rect, int fadeLevel, int present);
+// Repaints the controls above, draws the focus frame and the frame edges, and shows the
+// result: at once, or as a fade from `startLevel` when the window animates its controls.
+void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int startLevel, int present,
+                     int showAtOnce = 0, int skipShowing = 0);
+// Blends `rect` of the frame surface onto the screen with a constant opacity.
+void PresentControlArea(int windowIndex, const RectF& rect, int opacity);
+// Draws `image` (or its part `source`) scaled into `destination`.
+bool DrawImageScaled(GpGraphics* graphics, GpImage* image, const RectF& destination,
+                     std::optional<RectF> source = std::nullopt);
+// One tick of a control's fade: raises `fadeLevel` by a step and shows the control's
+// rectangle at that opacity, or ends the fade (stops the timer, level 0) once it is full.
+void StepControlFade(int windowIndex, int controlIndex, WPARAM timerId, const RectF& rect, int& fadeLevel);

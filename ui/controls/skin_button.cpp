@@ -1,0 +1,177 @@
+#include "ui/controls/skin_button.h"
+
+#include <utility>
+
+#include "ui/controls/button_face.h"
+#include "ui/controls/control_paint.h"
+#include "ui/engine/engine_globals.h"
+#include "ui/engine/font_helpers.h"
+#include "ui/model/window_model.h"
+#include "ui/model/window_state.h"
+#include "ui/render/colour.h"
+
+DeleteFontFunction ButtonFontDeleteCall = GdipDeleteFont;
+
+namespace {
+
+constexpr float kOwnFontSize = 12.0f;
+
+GpFont* CloneFont(GpFont* font) {
+  GpFont* copy = nullptr;
+  if (!font || GdipCloneFont(font, &copy) != Ok) return nullptr;
+  return copy;
+}
+
+}  // namespace
+
+bool RegisterAccelerator(HWND window, int controlId, std::string_view text) {
+  if (controlId == 0 || window == nullptr) return false;
+  const std::size_t amp = text.find('&');
+  if (amp == std::string_view::npos) return false;
+  const unsigned char key = amp + 1 < text.size() ? static_cast<unsigned char>(text[amp + 1]) : 0;
+  return SendMessageA(window, SKM_SETACCELERATOR, static_cast<WPARAM>(controlId), static_cast<LPARAM>(key)) == 1;
+}
+
+SkinButton::SkinButton(const SkinButton& other)
+    : SkinControl(other),
+      LastMessage(other.LastMessage),
+      Icon(other.Icon),
+      CaptionText(other.CaptionText),
+      OwnFont(CloneFont(other.OwnFont)),
+      TextEffect(other.TextEffect),
+      FadeLevel(other.FadeLevel),
+      TextColour(other.TextColour),
+      Rounded(other.Rounded) {}
+
+SkinButton& SkinButton::operator=(const SkinButton& other) {
+  if (this == &other) return *this;
+  SkinControl::operator=(other);
+  GpFont* font = CloneFont(other.OwnFont);
+  ReleaseOwnFont();
+  OwnFont = font;
+  LastMessage = other.LastMessage;
+  Icon = other.Icon;
+  CaptionText = other.CaptionText;
+  TextEffect = other.TextEffect;
+  FadeLevel = other.FadeLevel;
+  TextColour = other.TextColour;
+  Rounded = other.Rounded;
+  return *this;
+}
+
+SkinButton::~SkinButton() {
+  // The base unregisters a button its window still lists (stopping a fade that runs and
+  // repainting the area it leaves) without sending it WM_DESTROY: its font goes here.
+  LiveFlag = 0;
+  ReleaseOwnFont();
+}
+
+GpFont* SkinButton::GetFont() const { return OwnFont ? OwnFont : DefaultFont; }
+
+void SkinButton::ReleaseOwnFont() {
+  if (OwnFont) ButtonFontDeleteCall(OwnFont);
+  OwnFont = nullptr;
+}
+
+int SkinButton::Create(HWND host, std::string_view caption, int x, int y, int width, int height,
+                       const ButtonOptions& options) {
+  const int visible = options.Visible.value_or(1);
+  TextColour = options.TextColour.value_or(ColourToArgb(0x000000, 210));
+
+  // A button created again (the message box re-creates its buttons) replaces its old font.
+  ReleaseOwnFont();
+  if (options.FontName || options.FontSize || options.FontStyle) {
+    const std::string face = options.FontName ? *options.FontName : GetFontFamilyName(DefaultFont);
+    OwnFont = CreateFontWithFallback(face, options.FontSize.value_or(kOwnFontSize), options.FontStyle.value_or(0));
+  }
+  TextEffect = options.TextEffect.value_or(0);
+  CaptionText.assign(caption);
+
+  Register(
+      host,
+      MakeRectF(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)),
+      ControlKind::Button, visible, 1);
+  const WindowRecord* window = FindRecord(WindowIndex);
+  if (window) RegisterAccelerator(window->Hwnd, ControlId, CaptionText);
+
+  // Without a rounded argument the button follows its window: square corners give square
+  // buttons. A button no window took has no corners to follow.
+  window = FindRecord(WindowIndex);
+  const int frameStyle = window && window->Owner ? window->Owner->FrameStyle : 0;
+  Rounded = options.Rounded.value_or(frameStyle) != 0 ? 1 : 0;
+
+  if (visible) Redraw();
+  return ControlId;
+}
+
+std::string SkinButton::Caption(std::optional<std::string> text) {
+  if (text) {
+    CaptionText = std::move(*text);
+    if (const WindowRecord* window = FindRecord(WindowIndex)) RegisterAccelerator(window->Hwnd, ControlId, CaptionText);
+    Redraw();
+  }
+  return CaptionText;
+}
+
+LRESULT SkinButton::HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM, int windowIndex, int controlIndex,
+                                  int present) {
+  switch (message) {
+    case WM_DESTROY:
+      ReleaseOwnFont();
+      break;
+    case WM_TIMER:
+      if (IsValidIndex(windowIndex, controlIndex, true)) {
+        StepControlFade(windowIndex, controlIndex, wParam, ControlRecordOf(windowIndex, controlIndex).Bounds,
+                        FadeLevel);
+      }
+      break;
+    case WM_PAINT:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      Paint(message, windowIndex, controlIndex, present);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void SkinButton::Paint(UINT message, int windowIndex, int controlIndex, int present) {
+  if (!IsValidIndex(windowIndex, controlIndex, true)) return;
+  WindowRecord& window = RecordOf(windowIndex);
+  if (message != WM_PAINT) {
+    // A look already shown is not drawn again, and a disabled button does not answer the
+    // mouse; a pressed button keeps its look while the mouse moves.
+    if ((Disabled() != 0 && present == 1) || static_cast<int>(message) == LastMessage) return;
+    if (message == WM_MOUSEMOVE && window.Owner && window.Owner->PressedControl == controlIndex) return;
+  }
+
+  int state = ButtonNormal;
+  int level = kButtonFadeStart;
+  if (Disabled() != 0) {
+    state = ButtonDisabled;
+  } else if (message == WM_PAINT) {
+    state = IsFocused() ? ButtonFocused : ButtonNormal;
+  } else if (message == WM_MOUSEMOVE) {
+    state = ButtonHover;
+    level = kButtonHoverFadeStart;
+  } else {
+    state = ButtonPressed;
+  }
+  // Only a fade that is still running needs completing before the new look is drawn.
+  const int running = FadeLevel;
+  FadeLevel = level;
+
+  const HWND host = window.Hwnd;
+  const int id = ControlId;
+  const RectF rect = ControlRecordOf(windowIndex, controlIndex).Bounds;
+  BeginControlPaint(windowIndex, controlIndex, rect, running, present);
+  // Begin has painted the controls below; their handlers may have changed the window.
+  if (WindowIndexOf(host) != windowIndex || FindControl(windowIndex, id) != controlIndex) return;
+
+  DrawButtonFace(RecordOf(windowIndex).FrameSurface.Graphics, rect, CaptionText, TextColour, GetFont(), TextEffect,
+                 Rounded, state);
+  EndControlPaint(windowIndex, controlIndex, rect, FadeLevel, present, 0, 0);
+  LastMessage = static_cast<int>(message);
+}

@@ -1,0 +1,189 @@
+#include "ui/controls/skin_label.h"
+
+#include <utility>
+
+#include "ui/controls/control_paint.h"
+#include "ui/engine/engine_globals.h"
+#include "ui/engine/font_helpers.h"
+#include "ui/model/window_model.h"
+#include "ui/render/colour.h"
+#include "ui/render/drawing_primitives.h"
+#include "ui/render/text_contrast.h"
+
+namespace {
+
+constexpr float kOwnFontSize = 12.0f;
+
+GpFont* CloneFont(GpFont* font) {
+  GpFont* copy = nullptr;
+  if (!font || GdipCloneFont(font, &copy) != Ok) return nullptr;
+  return copy;
+}
+
+// A gradient colour of -1 is fully transparent black.
+ARGB GradientColour(ARGB value) { return value == LabelTransparentColour ? ColourToArgb(0x000000, 0) : value; }
+
+}  // namespace
+
+SkinLabel::SkinLabel(const SkinLabel& other)
+    : SkinControl(other),
+      text_(other.text_),
+      ownFont_(CloneFont(other.ownFont_)),
+      alignment_(other.alignment_),
+      formatFlags_(other.formatFlags_),
+      trimming_(other.trimming_),
+      hotkeyPrefix_(other.hotkeyPrefix_),
+      textColour_(other.textColour_),
+      gradientMode_(other.gradientMode_),
+      gradientStart_(other.gradientStart_),
+      gradientEnd_(other.gradientEnd_),
+      textEffect_(other.textEffect_),
+      border_(other.border_),
+      autoContrast_(other.autoContrast_) {}
+
+SkinLabel& SkinLabel::operator=(const SkinLabel& other) {
+  if (this == &other) return *this;
+  SkinControl::operator=(other);
+  GpFont* font = CloneFont(other.ownFont_);
+  ReleaseOwnFont();
+  ownFont_ = font;
+  text_ = other.text_;
+  alignment_ = other.alignment_;
+  formatFlags_ = other.formatFlags_;
+  trimming_ = other.trimming_;
+  hotkeyPrefix_ = other.hotkeyPrefix_;
+  textColour_ = other.textColour_;
+  gradientMode_ = other.gradientMode_;
+  gradientStart_ = other.gradientStart_;
+  gradientEnd_ = other.gradientEnd_;
+  textEffect_ = other.textEffect_;
+  border_ = other.border_;
+  autoContrast_ = other.autoContrast_;
+  return *this;
+}
+
+SkinLabel::~SkinLabel() {
+  // The base unregisters a label its window still lists without painting it again, so
+  // the font can go first. A hidden label gets no WM_DESTROY either: its font goes here.
+  LiveFlag = 0;
+  ReleaseOwnFont();
+}
+
+GpFont* SkinLabel::GetFont() const { return ownFont_ ? ownFont_ : DefaultFont; }
+
+void SkinLabel::ReleaseOwnFont() {
+  if (ownFont_) GdipDeleteFont(ownFont_);
+  ownFont_ = nullptr;
+}
+
+int SkinLabel::Create(HWND host, const std::string& text, int x, int y, int width, int height,
+                      const LabelOptions& options) {
+  const int visible = options.Visible.value_or(1);
+
+  // A label created again (the message box re-creates its labels) replaces its old font.
+  ReleaseOwnFont();
+  if (options.FontName || options.FontSize || options.FontStyle) {
+    const std::string face = options.FontName ? *options.FontName : GetFontFamilyName(DefaultFont);
+    ownFont_ = CreateFontWithFallback(face, options.FontSize.value_or(kOwnFontSize), options.FontStyle.value_or(0));
+  }
+
+  textColour_ = options.TextColour.value_or(ColourToArgb(0x000000, 230));
+  alignment_ = options.Alignment.value_or(AlignNearCentred);
+  formatFlags_ = options.FormatFlags.value_or(StringFormatFlagsNoWrap);
+  gradientMode_ = options.GradientMode.value_or(LabelNoGradient);
+  gradientStart_ = options.GradientStart.value_or(LabelTransparentColour);
+  gradientEnd_ = options.GradientEnd.value_or(LabelTransparentColour);
+  trimming_ = options.Trimming.value_or(0);
+  hotkeyPrefix_ = options.HotkeyPrefix.value_or(0);
+  textEffect_ = options.TextEffect.value_or(TextEffectNone);
+  border_ = options.Border.value_or(0);
+  text_ = text;
+
+  Register(host,
+           MakeRectF(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                     static_cast<float>(height)),
+           ControlKind::Label, visible, 0);
+  if (visible) Redraw();
+  return ControlId;
+}
+
+std::string SkinLabel::Text(std::optional<std::string> text) {
+  if (text) {
+    text_ = std::move(*text);
+    Redraw();
+  }
+  return text_;
+}
+
+void SkinLabel::SetTextColour(ARGB colour) {
+  textColour_ = colour;
+  Redraw();
+}
+
+ARGB SkinLabel::GradientStart(std::optional<ARGB> value) {
+  if (value) {
+    gradientStart_ = *value;
+    Redraw();
+  }
+  return gradientStart_;
+}
+
+ARGB SkinLabel::GradientEnd(std::optional<ARGB> value) {
+  if (value) {
+    gradientEnd_ = *value;
+    Redraw();
+  }
+  return gradientEnd_;
+}
+
+int SkinLabel::GradientMode(std::optional<int> value) {
+  if (value) {
+    gradientMode_ = *value;
+    Redraw();
+  }
+  return gradientMode_;
+}
+
+int SkinLabel::AutoContrast(std::optional<int> value) {
+  if (value) autoContrast_ = *value;
+  return autoContrast_;
+}
+
+LRESULT SkinLabel::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int windowIndex, int controlIndex,
+                                 int present) {
+  if (message == WM_DESTROY) {
+    ReleaseOwnFont();
+  } else if (message == WM_PAINT) {
+    Paint(windowIndex, controlIndex, present);
+  }
+  return 0;
+}
+
+void SkinLabel::Paint(int windowIndex, int controlIndex, int present) {
+  const WindowRecord* before = FindRecord(windowIndex);
+  if (!before) return;
+  const HWND host = before->Hwnd;
+  RectF rect = Bounds;
+  BeginControlPaint(windowIndex, controlIndex, rect, 0, present);
+  // Begin has painted the controls below; their handlers may have let the window go.
+  if (WindowIndexOf(host) != windowIndex) return;
+  WindowRecord& window = RecordOf(windowIndex);
+  GpGraphics* graphics = window.FrameSurface.Graphics;
+
+  if (border_ != 0) draw::DrawOutline(graphics, rect, border_);
+  // Drawn after the outline: where it is opaque it covers its top and left lines.
+  if (gradientMode_ != LabelNoGradient) {
+    draw::FillGradientRect(graphics, rect, GradientColour(gradientStart_), GradientColour(gradientEnd_),
+                           gradientMode_);
+  }
+  if (!text_.empty()) {
+    AdjustRect(2, 2, -4, -4, rect);
+    if (autoContrast_ != 0) {
+      const ARGB alpha = textColour_ & 0xFF000000u;
+      textColour_ = alpha | (IsAreaDark(window, rect) ? 0x00FFFFFFu : 0x00000000u);
+    }
+    DrawTextInRect(rect, graphics, text_, GetFont(), textColour_, alignment_, trimming_, hotkeyPrefix_, formatFlags_,
+                   textEffect_);
+  }
+  EndControlPaint(windowIndex, controlIndex, Bounds, 0, present, present != 0 ? 1 : 0, 0);
+}

@@ -1,0 +1,87 @@
+// SkinLabel: drawn text in a rectangle, with an optional gradient background and outline,
+// and an optional automatic choice of black or white text from the window background
+// under it. It is not pressable (a press on it drags the window) and shows every change at
+// once, without a fade.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/controls/skin_control.h"
+#include "ui/engine/gdiplus_api.h"
+#include "ui/render/text_drawing.h"
+
+// Gradient mode of a label without a background.
+inline constexpr int LabelNoGradient = -1;
+// A gradient colour of -1: fully transparent black.
+inline constexpr ARGB LabelTransparentColour = 0xFFFFFFFFu;
+
+// What SkinLabel::Create takes besides the text and the rectangle; anything absent keeps
+// the label's default.
+struct LabelOptions {
+  std::optional<ARGB> TextColour;      // black alpha 230
+  std::optional<int> GradientMode;     // LabelNoGradient; else draw::GradientHorizontal / Vertical
+  std::optional<ARGB> GradientStart;   // LabelTransparentColour
+  std::optional<ARGB> GradientEnd;     // LabelTransparentColour
+  std::optional<std::string> FontName; // with size and style absent too: the default font
+  std::optional<float> FontSize;       // 12
+  std::optional<int> FontStyle;        // 0, regular
+  std::optional<int> Alignment;        // AlignNearCentred
+  std::optional<int> FormatFlags;      // StringFormatFlagsNoWrap
+  std::optional<int> Trimming;         // none
+  std::optional<int> HotkeyPrefix;     // none: an "&" is drawn like any other character
+  std::optional<int> TextEffect;       // none
+  std::optional<ARGB> Border;          // 0: none; else the kind-or-colour of draw::DrawOutline
+  std::optional<int> Visible;          // 1
+};
+
+class SkinLabel : public SkinControl {
+ public:
+  SkinLabel() = default;
+  // A copy gets a font of its own when the original has one: each object releases its own.
+  SkinLabel(const SkinLabel& other);
+  SkinLabel& operator=(const SkinLabel& other);
+  ~SkinLabel() override;
+
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex,
+                        int controlIndex, int present) override;
+
+  // Registers the label on `host` and draws it when visible; returns its ControlId (0 when
+  // `host` is not a skinned window).
+  int Create(HWND host, const std::string& text, int x, int y, int width, int height,
+             const LabelOptions& options = {});
+
+  // Each stores a given value and redraws the label; each returns the current value.
+  std::string Text(std::optional<std::string> text = std::nullopt);
+  void SetTextColour(ARGB colour);
+  ARGB GradientStart(std::optional<ARGB> value = std::nullopt);
+  ARGB GradientEnd(std::optional<ARGB> value = std::nullopt);
+  int GradientMode(std::optional<int> value = std::nullopt);
+  // Stores a given value without redrawing: the next paint picks the colour.
+  int AutoContrast(std::optional<int> value = std::nullopt);
+
+  // The colour the text was last drawn in (automatic contrast rewrites it at every paint).
+  ARGB GetTextColour() const { return textColour_; }
+  // The default font, or the label's own.
+  GpFont* GetFont() const;
+  bool HasOwnFont() const { return ownFont_ != nullptr; }
+
+ private:
+  void Paint(int windowIndex, int controlIndex, int present);
+  // Deletes the label's own font, if any: it goes back to the default font.
+  void ReleaseOwnFont();
+
+  std::string text_;
+  GpFont* ownFont_ = nullptr;  // null: the default font
+  int alignment_ = AlignNearCentred;
+  int formatFlags_ = StringFormatFlagsNoWrap;
+  int trimming_ = 0;
+  int hotkeyPrefix_ = 0;
+  ARGB textColour_ = 0xE6000000u;  // black alpha 230
+  int gradientMode_ = LabelNoGradient;
+  ARGB gradientStart_ = LabelTransparentColour;
+  ARGB gradientEnd_ = LabelTransparentColour;
+  int textEffect_ = 0;
+  ARGB border_ = 0;
+  int autoContrast_ = 0;
+};
