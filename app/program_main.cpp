@@ -39,13 +39,21 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 
 void ConstructGlobals() {
   MainSkin = std::make_unique<SkinWindow>();
+  RepairButton = std::make_unique<SkinButton>();
+  InfoLabel = std::make_unique<SkinLabel>();
   MessageBoxSkin = std::make_unique<SkinWindow>();
   WindowTable.clear();
+  MessageBoxLabel = std::make_unique<SkinLabel>();
+  MessageBoxButton1 = std::make_unique<SkinButton>();
+  MessageBoxButton2 = std::make_unique<SkinButton>();
+  MessageBoxButton3 = std::make_unique<SkinButton>();
   CaptionButtonSprite = std::make_unique<GdipImage>();
 }
 
 void ReleaseGlobals() {
   MainSkin.reset();
+  RepairButton.reset();
+  InfoLabel.reset();
   IdeDirectory.clear();
   IdeDirectory.shrink_to_fit();
   LinkerPath.clear();
@@ -57,6 +65,10 @@ void ReleaseGlobals() {
   MessageBoxSkin.reset();
   // Frees the records only; a window still registered there is not detached.
   WindowTable.clear();
+  MessageBoxLabel.reset();
+  MessageBoxButton1.reset();
+  MessageBoxButton2.reset();
+  MessageBoxButton3.reset();
   CaptionButtonSprite.reset();
 }
 
