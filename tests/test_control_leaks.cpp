@@ -1,0 +1,107 @@
+// Every kind of drawn control, created and destroyed many times while it fades, animates
+// and shows its tip, leaves no GDI object, USER object or GDI+ memory behind.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <functional>
+#include <memory>
+
+#include "tests/support/skin_test_window.h"
+#include "tests/support/test_support.h"
+#include "ui/controls/skin_button.h"
+#include "ui/controls/skin_caption_button.h"
+#include "ui/controls/skin_label.h"
+#include "ui/controls/skin_picture.h"
+#include "ui/model/control_timers.h"
+#include "ui/model/window_model.h"
+#include "ui/window/skin_window.h"
+
+namespace {
+
+int UserObjectCount() { return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)); }
+
+// Committed memory of the process: GDI+ objects (fonts, images, bitmaps) live there.
+std::size_t CommittedBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PagefileUsage;
+}
+
+class ControlLeakTest : public testing::Test {
+ protected:
+  void SetUp() override { EnsureEngineStarted(); }
+};
+
+}  // namespace
+
+TEST_F(ControlLeakTest, FiveHundredControlsOfEachKindLeaveNothingBehind) {
+  SkinWindow skin;
+  TestHostWindow host(289, 206, WS_POPUP | WS_MINIMIZEBOX);
+  skin.Create(host, {.ThemeColour = 0x00705030, .CaptionFlags = 0, .LayerAlpha = 150, .FixedSize = 1});
+  const std::vector<std::uint8_t> gif = ReadSourceFile("tests/data/three_frames.gif");
+  ASSERT_FALSE(gif.empty());
+  const int w = skin.WindowIndex;
+  auto index = [&](const SkinControl& control) { return FindControl(w, control.GetId()); };
+  // Hovered (its fade starts), its tip shown, one tick of its timer, then gone: half of
+  // them through Destroy, half by deleting the object while still registered.
+  auto exercise = [&](SkinControl& control, int round) {
+    const int c = index(control);
+    SendToControl(w, c, host, WM_MOUSEMOVE, 0, MAKELPARAM(50, 50), 1, 0);
+    control.TipText("提示", 1);
+    SendMessageA(host, WM_TIMER, ControlTimerId(w, c), 0);
+    if (round % 2) control.Destroy();
+  };
+  struct Kind {
+    const char* name;
+    std::function<void(int round)> cycle;
+  };
+  const Kind kinds[] = {
+      {"button with its own font",
+       [&](int round) {
+         auto button = std::make_unique<SkinButton>();
+         button->Create(host, "&一键定位", 20, 20, 120, 60, {.FontSize = 14.0f});
+         exercise(*button, round);
+       }},
+      {"label with its own font and a gradient",
+       [&](int round) {
+         auto label = std::make_unique<SkinLabel>();
+         label->Create(host, "一秒解决问题", 20, 100, 200, 24,
+                       {.GradientMode = 1, .GradientStart = 0x80FFFFFF, .GradientEnd = 0x400000FF, .FontSize = 13.0f});
+         label->AutoContrast(1);
+         exercise(*label, round);
+       }},
+      {"caption button",
+       [&](int round) {
+         auto button = std::make_unique<SkinCaptionButton>();
+         button->Create(host, 200, 6, 28, 19, CaptionSkin);
+         exercise(*button, round);
+       }},
+      {"animated picture",
+       [&](int round) {
+         auto picture = std::make_unique<SkinPicture>();
+         picture->CreateFromBytes(host, 150, 120, 40, 40, gif, 1, 1, 1);
+         exercise(*picture, round);
+       }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    for (int round = 0; round < 5; ++round) kind.cycle(round);  // the system's caches settle
+    PumpMessages();
+    const int gdi = GdiObjectCount();
+    const int user = UserObjectCount();
+    const std::size_t memory = CommittedBytes();
+    for (int round = 0; round < 500; ++round) kind.cycle(round);
+    PumpMessages();
+    EXPECT_LE(GdiObjectCount(), gdi + 8) << "one object per control would add 500";
+    EXPECT_LE(UserObjectCount(), user + 8);
+    EXPECT_LT(CommittedBytes(), memory + 36 * 1024)
+        << "a GDI+ font per control adds some 56 KB, an image more; the heap itself grows by 16 KB at most";
+    EXPECT_TRUE(RecordOf(w).ControlTable.empty());
+    EXPECT_TRUE(RecordOf(w).ControlTimers.empty());
+    EXPECT_EQ(SendMessageA(skin.TooltipWindow, TTM_GETTOOLCOUNT, 0, 0), 0);
+  }
+}
