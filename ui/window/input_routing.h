@@ -4,10 +4,7 @@
 
 #include <windows.h>
 
-// Coordinates of a mouse message: the low and the high word of lParam, each a signed
-// 16-bit value.
-inline int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
-inline int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+#include "ui/window/mouse_point.h"
 
 // The index of the control under the client point (x, y) of window `windowIndex`, 0 when
 // none: the last visible record whose bounds contain the point, so that later controls win

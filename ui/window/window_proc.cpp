@@ -6,15 +6,12 @@
 #include "ui/model/window_model.h"
 #include "ui/render/colour.h"
 #include "ui/render/frame_composition.h"
+#include "ui/window/mouse_point.h"
 #include "ui/window/skin_window.h"
 
 namespace {
 
 constexpr int kCaptionStripHeight = 25;
-
-// Coordinates of a mouse message: the low and high words as signed 16-bit values.
-int PointX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
-int PointY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
 }  // namespace
 
@@ -28,12 +25,6 @@ LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return CallWindowProcA(previous, window, message, wParam, lParam);
   }
   return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void SkinWindow::RaiseControlEvent(const ControlEventRoutine& routine, HWND window, int controlIndex) {
-  if (!routine || !IsValidIndex(WindowIndex, controlIndex, true)) return;
-  const ControlRecord& record = ControlRecordOf(WindowIndex, controlIndex);
-  routine(window, record.ControlId, record.Control, record.Kind);
 }
 
 LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -142,7 +133,7 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       RouteMouse(window, message, wParam, lParam, &hit);
       if (!IsAttachedTo(window)) return FinishMessage(window, message, wParam, lParam);
       if (hit == 0) {
-        if (wParam == DblClickMarker && PointY(lParam) < kCaptionStripHeight && (CaptionFlags & CaptionMaximise)) {
+        if (wParam == DblClickMarker && MouseY(lParam) < kCaptionStripHeight && (CaptionFlags & CaptionMaximise)) {
           SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
           PostMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, 0);
           SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
@@ -209,13 +200,6 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     default:
       return FinishMessage(window, message, wParam, lParam);
   }
-}
-
-void SkinWindow::ShowSystemMenu(HWND window, LPARAM lParam) {
-  const RECT& rect = RecordOf(WindowIndex).WindowRect;
-  SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-  TrackPopupMenu(SystemMenu, 0, rect.left + PointX(lParam) + 5, rect.top + PointY(lParam) + 10, 0, window, nullptr);
-  SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
 LRESULT SkinWindow::FinishMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

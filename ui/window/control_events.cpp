@@ -1,0 +1,18 @@
+// What the window does for the application around its controls: raising a control event
+// to the application's routine, and the system menu shown over the window icon.
+#include "ui/model/window_model.h"
+#include "ui/window/mouse_point.h"
+#include "ui/window/skin_window.h"
+
+void SkinWindow::RaiseControlEvent(const ControlEventRoutine& routine, HWND window, int controlIndex) {
+  if (!routine || !IsValidIndex(WindowIndex, controlIndex, true)) return;
+  const ControlRecord& record = ControlRecordOf(WindowIndex, controlIndex);
+  routine(window, record.ControlId, record.Control, record.Kind);
+}
+
+void SkinWindow::ShowSystemMenu(HWND window, LPARAM lParam) {
+  const RECT& rect = RecordOf(WindowIndex).WindowRect;
+  SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+  TrackPopupMenu(SystemMenu, 0, rect.left + MouseX(lParam) + 5, rect.top + MouseY(lParam) + 10, 0, window, nullptr);
+  SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
