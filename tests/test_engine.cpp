@@ -3,16 +3,24 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_support.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
+#include "ui/engine/gdip_font.h"
 #include "ui/engine/gdip_string_format.h"
 #include "ui/engine/skin_class.h"
 #include "ui/engine/text_codec.h"
 
 namespace {
+
+std::vector<GpFont*> gDeletedFonts;
+GpStatus WINGDIPAPI RecordFontDelete(GpFont* font) {
+  gDeletedFonts.push_back(font);
+  return GdipDeleteFont(font);
+}
 
 std::string Hex(std::string_view bytes) {
   std::string out;
@@ -264,4 +272,37 @@ TEST(StringFormat, OwnsAPrivateTypographicFormat) {
   // Taking a new format releases the one held.
   copy.FromGenericTypographic();
   EXPECT_EQ(copy.GetAlign(), StringAlignmentNear);
+}
+
+TEST(Font, CopiesCloneAndEveryFontIsDeletedOnce) {
+  EnsureEngineStarted();
+  gDeletedFonts.clear();
+  FontDeleteCall = RecordFontDelete;
+  std::vector<GpFont*> made;
+  {
+    GdipFont font(CreateFontWithFallback(GetFontFamilyName(DefaultFont), 20.0f, 0));
+    ASSERT_TRUE(font);
+    made.push_back(font.Get());
+    GdipFont copy(font);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.Get(), font.Get()) << "a font of its own";
+    float size = 0;
+    GdipGetFontSize(copy.Get(), &size);
+    EXPECT_EQ(size, 20.0f);
+    made.push_back(copy.Get());
+
+    GdipFont moved(std::move(font));
+    EXPECT_FALSE(font);
+    EXPECT_EQ(moved.Get(), made[0]);
+    copy = copy;  // nothing changes
+    EXPECT_EQ(copy.Get(), made[1]);
+    GdipFont empty;
+    copy = empty;  // the copy's font goes
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(gDeletedFonts, std::vector<GpFont*>{made[1]});
+    moved.Reset(moved.Get());  // keeping the font held deletes nothing
+    EXPECT_EQ(gDeletedFonts.size(), 1u);
+  }
+  FontDeleteCall = GdipDeleteFont;
+  EXPECT_EQ(gDeletedFonts, (std::vector<GpFont*>{made[1], made[0]})) << "the moved-from owner deletes nothing";
 }

@@ -19,6 +19,7 @@
 #include "ui/controls/skin_button.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
+#include "ui/engine/gdip_font.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/layered_present.h"
@@ -165,6 +166,12 @@ GpStatus WINGDIPAPI RecordFontDelete(GpFont* font) {
   gDeletedFonts.push_back(font);
   return GdipDeleteFont(font);
 }
+
+// Records the font deletions while it lives.
+struct FontDeleteWatch {
+  FontDeleteWatch() { FontDeleteCall = RecordFontDelete; }
+  ~FontDeleteWatch() { FontDeleteCall = GdipDeleteFont; }
+};
 
 class SkinButtonTest : public testing::Test {
  protected:
@@ -423,7 +430,7 @@ TEST_F(SkinButtonTest, DeletesOnlyAFontOfItsOwnAndOnlyOnce) {
       {"own face, window closed", {.FontName = std::string("Tahoma")}, closeWindow, true},
       {"own style, object dropped while registered", {.FontStyle = 1}, dropObject, true},
   };
-  ButtonFontDeleteCall = RecordFontDelete;
+  const FontDeleteWatch watch;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.What);
     gDeletedFonts.clear();
@@ -445,7 +452,44 @@ TEST_F(SkinButtonTest, DeletesOnlyAFontOfItsOwnAndOnlyOnce) {
     w.reset();
     EXPECT_EQ(gDeletedFonts, expected) << "and only once";
   }
-  ButtonFontDeleteCall = GdipDeleteFont;
+}
+
+TEST_F(SkinButtonTest, CopiesAndCreatingAgainKeepOneOwnerPerFont) {
+  const FontDeleteWatch watch;
+  gDeletedFonts.clear();
+  Window w;
+  std::vector<GpFont*> expected;
+  {
+    SkinButton button;
+    button.Create(w.Host, "OK", kX, kY, kW, kH, {.FontSize = 16.0f});
+    GpFont* first = button.GetFont();
+    SkinButton copy(button);
+    EXPECT_FALSE(copy.IsRegistered());
+    ASSERT_TRUE(copy.HasOwnFont());
+    EXPECT_NE(copy.GetFont(), first) << "a font of its own";
+    SkinButton assigned;
+    assigned = copy;
+    GpFont* assignedFont = assigned.GetFont();
+    EXPECT_TRUE(assigned.HasOwnFont());
+    EXPECT_NE(assignedFont, copy.GetFont());
+    EXPECT_TRUE(gDeletedFonts.empty()) << "copying deletes nothing";
+
+    button.Create(w.Host, "OK", kX, kY, kW, kH, {.FontSize = 18.0f});
+    expected.push_back(first);
+    EXPECT_EQ(gDeletedFonts, expected) << "creating again replaces the old font";
+    ASSERT_TRUE(button.HasOwnFont());
+    expected.push_back(button.GetFont());
+    EXPECT_EQ(button.Create(w.Host, "OK", kX, kY, kW, kH), button.GetId());
+    EXPECT_EQ(gDeletedFonts, expected);
+    EXPECT_EQ(button.GetFont(), DefaultFont) << "created again without a font: the default one";
+
+    assigned = SkinButton();
+    expected.push_back(assignedFont);
+    EXPECT_EQ(gDeletedFonts, expected) << "taking the default font deletes the own one";
+    EXPECT_EQ(assigned.GetFont(), DefaultFont);
+    expected.push_back(copy.GetFont());
+  }
+  EXPECT_EQ(gDeletedFonts, expected) << "each font once; the default font never";
 }
 
 TEST_F(SkinButtonTest, ButtonDroppedInTheMiddleOfItsFadeLeavesNothingBehind) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "ui/controls/skin_label.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
+#include "ui/engine/gdip_font.h"
 #include "ui/model/window_model.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
@@ -87,6 +89,21 @@ struct LabelWindow {
 
   SkinWindow skin;
   TestHostWindow host;
+};
+
+std::vector<GpFont*> gDeletedFonts;
+GpStatus WINGDIPAPI RecordFontDelete(GpFont* font) {
+  gDeletedFonts.push_back(font);
+  return GdipDeleteFont(font);
+}
+
+// Records the font deletions while it lives, from none.
+struct FontDeleteWatch {
+  FontDeleteWatch() {
+    gDeletedFonts.clear();
+    FontDeleteCall = RecordFontDelete;
+  }
+  ~FontDeleteWatch() { FontDeleteCall = GdipDeleteFont; }
 };
 
 class LabelTest : public testing::Test {
@@ -302,6 +319,7 @@ TEST_F(LabelTest, ChangesShowAtOnceWithoutAFade) {
 }
 
 TEST_F(LabelTest, OwnFontIsMadeFromTheGivenPartsAndReleasedOnUnregistration) {
+  const FontDeleteWatch watch;
   LabelWindow window(kLight);
   const Pixels empty = window.Area();
   SkinLabel small;
@@ -317,15 +335,45 @@ TEST_F(LabelTest, OwnFontIsMadeFromTheGivenPartsAndReleasedOnUnregistration) {
   const Change bigText = Compare(empty, window.Area());
   EXPECT_GT(bigText.Bottom - bigText.Top, (smallText.Bottom - smallText.Top) * 3 / 2);
 
+  GpFont* bigFont = big.GetFont();
+  std::vector<GpFont*> expected;
   {
     SkinLabel copy(big);  // not registered; a font of its own, released with it
     EXPECT_FALSE(copy.IsRegistered());
     ASSERT_TRUE(copy.HasOwnFont());
-    EXPECT_NE(copy.GetFont(), big.GetFont());
+    EXPECT_NE(copy.GetFont(), bigFont);
+    expected.push_back(copy.GetFont());
   }
-  EXPECT_EQ(GetFontFamilyName(big.GetFont()), GetFontFamilyName(DefaultFont)) << "the original keeps its font";
+  EXPECT_EQ(gDeletedFonts, expected);
+  EXPECT_EQ(big.GetFont(), bigFont) << "the original keeps its font";
+  EXPECT_EQ(GetFontFamilyName(big.GetFont()), GetFontFamilyName(DefaultFont));
 
   EXPECT_EQ(big.Destroy(), 1);
   EXPECT_FALSE(big.HasOwnFont());
   EXPECT_EQ(window.Area(), empty);
+  expected.push_back(bigFont);
+  EXPECT_EQ(gDeletedFonts, expected) << "each own font once; the default font never";
+}
+
+TEST_F(LabelTest, CreatingAgainReplacesTheFontAndAHiddenLabelDroppedWhileRegisteredDeletesItsOwn) {
+  const FontDeleteWatch watch;
+  LabelWindow window(kLight);
+  const Pixels empty = window.Area();
+  auto label = std::make_unique<SkinLabel>();
+  label->Create(window.host, "Hg", kLabelX, kLabelY, kLabelW, kLabelH, {.FontSize = 20.0f});
+  GpFont* first = label->GetFont();
+  label->Destroy();
+  label->Create(window.host, "Hg", kLabelX, kLabelY, kLabelW, kLabelH, {.FontSize = 22.0f, .Visible = 0});
+  ASSERT_TRUE(label->HasOwnFont());
+  GpFont* second = label->GetFont();
+  label->Create(window.host, "Hg", kLabelX, kLabelY, kLabelW, kLabelH, {.FontSize = 24.0f, .Visible = 0});
+  ASSERT_TRUE(label->HasOwnFont());
+  GpFont* third = label->GetFont();
+  EXPECT_EQ(gDeletedFonts, (std::vector<GpFont*>{first, second})) << "creating again replaces the old font";
+
+  // Hidden, it gets no WM_DESTROY when it goes: the object itself deletes its font.
+  label.reset();
+  EXPECT_TRUE(window.Record().ControlTable.empty());
+  EXPECT_EQ(window.Area(), empty);
+  EXPECT_EQ(gDeletedFonts, (std::vector<GpFont*>{first, second, third}));
 }

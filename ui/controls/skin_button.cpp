@@ -10,17 +10,9 @@
 #include "ui/model/window_state.h"
 #include "ui/render/colour.h"
 
-DeleteFontFunction ButtonFontDeleteCall = GdipDeleteFont;
-
 namespace {
 
 constexpr float kOwnFontSize = 12.0f;
-
-GpFont* CloneFont(GpFont* font) {
-  GpFont* copy = nullptr;
-  if (!font || GdipCloneFont(font, &copy) != Ok) return nullptr;
-  return copy;
-}
 
 }  // namespace
 
@@ -32,46 +24,7 @@ bool RegisterAccelerator(HWND window, int controlId, std::string_view text) {
   return SendMessageA(window, SKM_SETACCELERATOR, static_cast<WPARAM>(controlId), static_cast<LPARAM>(key)) == 1;
 }
 
-SkinButton::SkinButton(const SkinButton& other)
-    : SkinControl(other),
-      LastMessage(other.LastMessage),
-      Icon(other.Icon),
-      CaptionText(other.CaptionText),
-      OwnFont(CloneFont(other.OwnFont)),
-      TextEffect(other.TextEffect),
-      FadeLevel(other.FadeLevel),
-      TextColour(other.TextColour),
-      Rounded(other.Rounded) {}
-
-SkinButton& SkinButton::operator=(const SkinButton& other) {
-  if (this == &other) return *this;
-  SkinControl::operator=(other);
-  GpFont* font = CloneFont(other.OwnFont);
-  ReleaseOwnFont();
-  OwnFont = font;
-  LastMessage = other.LastMessage;
-  Icon = other.Icon;
-  CaptionText = other.CaptionText;
-  TextEffect = other.TextEffect;
-  FadeLevel = other.FadeLevel;
-  TextColour = other.TextColour;
-  Rounded = other.Rounded;
-  return *this;
-}
-
-SkinButton::~SkinButton() {
-  // The base unregisters a button its window still lists (stopping a fade that runs and
-  // repainting the area it leaves) without sending it WM_DESTROY: its font goes here.
-  LiveFlag = 0;
-  ReleaseOwnFont();
-}
-
-GpFont* SkinButton::GetFont() const { return OwnFont ? OwnFont : DefaultFont; }
-
-void SkinButton::ReleaseOwnFont() {
-  if (OwnFont) ButtonFontDeleteCall(OwnFont);
-  OwnFont = nullptr;
-}
+GpFont* SkinButton::GetFont() const { return OwnFont ? OwnFont.Get() : DefaultFont; }
 
 int SkinButton::Create(HWND host, std::string_view caption, int x, int y, int width, int height,
                        const ButtonOptions& options) {
@@ -79,10 +32,11 @@ int SkinButton::Create(HWND host, std::string_view caption, int x, int y, int wi
   TextColour = options.TextColour.value_or(ColourToArgb(0x000000, 210));
 
   // A button created again (the message box re-creates its buttons) replaces its old font.
-  ReleaseOwnFont();
+  OwnFont.Reset();
   if (options.FontName || options.FontSize || options.FontStyle) {
     const std::string face = options.FontName ? *options.FontName : GetFontFamilyName(DefaultFont);
-    OwnFont = CreateFontWithFallback(face, options.FontSize.value_or(kOwnFontSize), options.FontStyle.value_or(0));
+    OwnFont.Reset(
+        CreateFontWithFallback(face, options.FontSize.value_or(kOwnFontSize), options.FontStyle.value_or(0)));
   }
   TextEffect = options.TextEffect.value_or(0);
   CaptionText.assign(caption);
@@ -117,7 +71,7 @@ LRESULT SkinButton::HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM, int
                                   int present) {
   switch (message) {
     case WM_DESTROY:
-      ReleaseOwnFont();
+      OwnFont.Reset();  // back to the default font
       break;
     case WM_TIMER:
       if (IsValidIndex(windowIndex, controlIndex, true)) {

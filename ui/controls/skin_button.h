@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ui/controls/skin_control.h"
+#include "ui/engine/gdip_font.h"
 #include "ui/engine/gdip_image.h"
 #include "ui/engine/gdiplus_api.h"
 
@@ -28,10 +29,6 @@ struct ButtonOptions {
   std::optional<int> Visible;           // 1
 };
 
-// The GDI+ call a button deletes its own font with; tests watch it.
-using DeleteFontFunction = GpStatus(WINGDIPAPI*)(GpFont*);
-extern DeleteFontFunction ButtonFontDeleteCall;
-
 // Tells `window` the access key of control `controlId`: the byte after the first "&" of
 // `text` (0, which removes the control's key, when the "&" ends the text). A text without
 // "&" sends nothing, so a key registered earlier stays. True when the window took it.
@@ -40,10 +37,13 @@ bool RegisterAccelerator(HWND window, int controlId, std::string_view text);
 class SkinButton : public SkinControl {
  public:
   SkinButton() = default;
-  // A copy gets a font of its own when the original has one: each object deletes its own.
-  SkinButton(const SkinButton& other);
-  SkinButton& operator=(const SkinButton& other);
-  ~SkinButton() override;
+  // A copy is not registered and gets a font of its own when the original has one: each
+  // object deletes its own. There is no move: the window's record may name the source.
+  // A button that goes while registered leaves its window from the base destructor, after
+  // its own members are gone; that sends it nothing (it is no longer live) and repaints
+  // only the other controls.
+  SkinButton(const SkinButton& other) = default;
+  SkinButton& operator=(const SkinButton& other) = default;
 
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int controlIndex,
                         int present) override;
@@ -57,7 +57,7 @@ class SkinButton : public SkinControl {
 
   // The default font, or the button's own.
   GpFont* GetFont() const;
-  bool HasOwnFont() const { return OwnFont != nullptr; }
+  bool HasOwnFont() const { return static_cast<bool>(OwnFont); }
   ARGB GetTextColour() const { return TextColour; }
   int GetTextEffect() const { return TextEffect; }
   int IsRounded() const { return Rounded; }
@@ -67,13 +67,11 @@ class SkinButton : public SkinControl {
  private:
   // Draws the look the message asks for, unless the button shows it already.
   void Paint(UINT message, int windowIndex, int controlIndex, int present);
-  // Deletes the button's own font, if any: it goes back to the default font.
-  void ReleaseOwnFont();
 
   int LastMessage = 0;  // the last of WM_PAINT and the left-button mouse messages drawn
   GdipImage Icon;       // no picture is ever loaded into it: nothing is drawn for it
   std::string CaptionText;
-  GpFont* OwnFont = nullptr;  // null: the default font
+  GdipFont OwnFont;  // empty: the default font
   int TextEffect = 0;
   int FadeLevel = 0;
   ARGB TextColour = 0xD2000000u;  // black alpha 210

@@ -14,77 +14,23 @@ namespace {
 
 constexpr float kOwnFontSize = 12.0f;
 
-GpFont* CloneFont(GpFont* font) {
-  GpFont* copy = nullptr;
-  if (!font || GdipCloneFont(font, &copy) != Ok) return nullptr;
-  return copy;
-}
-
 // A gradient colour of -1 is fully transparent black.
 ARGB GradientColour(ARGB value) { return value == LabelTransparentColour ? ColourToArgb(0x000000, 0) : value; }
 
 }  // namespace
 
-SkinLabel::SkinLabel(const SkinLabel& other)
-    : SkinControl(other),
-      text_(other.text_),
-      ownFont_(CloneFont(other.ownFont_)),
-      alignment_(other.alignment_),
-      formatFlags_(other.formatFlags_),
-      trimming_(other.trimming_),
-      hotkeyPrefix_(other.hotkeyPrefix_),
-      textColour_(other.textColour_),
-      gradientMode_(other.gradientMode_),
-      gradientStart_(other.gradientStart_),
-      gradientEnd_(other.gradientEnd_),
-      textEffect_(other.textEffect_),
-      border_(other.border_),
-      autoContrast_(other.autoContrast_) {}
-
-SkinLabel& SkinLabel::operator=(const SkinLabel& other) {
-  if (this == &other) return *this;
-  SkinControl::operator=(other);
-  GpFont* font = CloneFont(other.ownFont_);
-  ReleaseOwnFont();
-  ownFont_ = font;
-  text_ = other.text_;
-  alignment_ = other.alignment_;
-  formatFlags_ = other.formatFlags_;
-  trimming_ = other.trimming_;
-  hotkeyPrefix_ = other.hotkeyPrefix_;
-  textColour_ = other.textColour_;
-  gradientMode_ = other.gradientMode_;
-  gradientStart_ = other.gradientStart_;
-  gradientEnd_ = other.gradientEnd_;
-  textEffect_ = other.textEffect_;
-  border_ = other.border_;
-  autoContrast_ = other.autoContrast_;
-  return *this;
-}
-
-SkinLabel::~SkinLabel() {
-  // The base unregisters a label its window still lists without painting it again, so
-  // the font can go first. A hidden label gets no WM_DESTROY either: its font goes here.
-  LiveFlag = 0;
-  ReleaseOwnFont();
-}
-
-GpFont* SkinLabel::GetFont() const { return ownFont_ ? ownFont_ : DefaultFont; }
-
-void SkinLabel::ReleaseOwnFont() {
-  if (ownFont_) GdipDeleteFont(ownFont_);
-  ownFont_ = nullptr;
-}
+GpFont* SkinLabel::GetFont() const { return ownFont_ ? ownFont_.Get() : DefaultFont; }
 
 int SkinLabel::Create(HWND host, const std::string& text, int x, int y, int width, int height,
                       const LabelOptions& options) {
   const int visible = options.Visible.value_or(1);
 
   // A label created again (the message box re-creates its labels) replaces its old font.
-  ReleaseOwnFont();
+  ownFont_.Reset();
   if (options.FontName || options.FontSize || options.FontStyle) {
     const std::string face = options.FontName ? *options.FontName : GetFontFamilyName(DefaultFont);
-    ownFont_ = CreateFontWithFallback(face, options.FontSize.value_or(kOwnFontSize), options.FontStyle.value_or(0));
+    ownFont_.Reset(
+        CreateFontWithFallback(face, options.FontSize.value_or(kOwnFontSize), options.FontStyle.value_or(0)));
   }
 
   textColour_ = options.TextColour.value_or(ColourToArgb(0x000000, 230));
@@ -152,7 +98,7 @@ int SkinLabel::AutoContrast(std::optional<int> value) {
 LRESULT SkinLabel::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int windowIndex, int controlIndex,
                                  int present) {
   if (message == WM_DESTROY) {
-    ReleaseOwnFont();
+    ownFont_.Reset();  // back to the default font
   } else if (message == WM_PAINT) {
     Paint(windowIndex, controlIndex, present);
   }

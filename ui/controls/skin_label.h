@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/controls/skin_control.h"
+#include "ui/engine/gdip_font.h"
 #include "ui/engine/gdiplus_api.h"
 #include "ui/render/text_drawing.h"
 
@@ -38,10 +39,13 @@ struct LabelOptions {
 class SkinLabel : public SkinControl {
  public:
   SkinLabel() = default;
-  // A copy gets a font of its own when the original has one: each object releases its own.
-  SkinLabel(const SkinLabel& other);
-  SkinLabel& operator=(const SkinLabel& other);
-  ~SkinLabel() override;
+  // A copy is not registered and gets a font of its own when the original has one: each
+  // object releases its own. There is no move: the window's record may name the source.
+  // A label that goes while registered (a hidden one gets no WM_DESTROY either) leaves its
+  // window from the base destructor, after its own members are gone; that sends it nothing
+  // (it is no longer live) and repaints only the other controls.
+  SkinLabel(const SkinLabel& other) = default;
+  SkinLabel& operator=(const SkinLabel& other) = default;
 
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex,
                         int controlIndex, int present) override;
@@ -64,15 +68,13 @@ class SkinLabel : public SkinControl {
   ARGB GetTextColour() const { return textColour_; }
   // The default font, or the label's own.
   GpFont* GetFont() const;
-  bool HasOwnFont() const { return ownFont_ != nullptr; }
+  bool HasOwnFont() const { return static_cast<bool>(ownFont_); }
 
  private:
   void Paint(int windowIndex, int controlIndex, int present);
-  // Deletes the label's own font, if any: it goes back to the default font.
-  void ReleaseOwnFont();
 
   std::string text_;
-  GpFont* ownFont_ = nullptr;  // null: the default font
+  GdipFont ownFont_;  // empty: the default font
   int alignment_ = AlignNearCentred;
   int formatFlags_ = StringFormatFlagsNoWrap;
   int trimming_ = 0;
