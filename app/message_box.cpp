@@ -1,3 +1,204 @@
 #include "app/message_box.h"
 
-int SkinMessageBox(HWND, const std::string&, const MessageBoxOptions&) { return 0; }
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/app_globals.h"
+#include "app/message_box_metrics.h"
+#include "app/message_box_routines.h"
+#include "ui/engine/engine_globals.h"
+#include "ui/engine/skin_class.h"
+#include "ui/engine/text_codec.h"
+#include "ui/model/window_model.h"
+#include "ui/render/colour.h"
+#include "ui/render/text_drawing.h"
+
+BOOL(WINAPI* MessageBoxBeepCall)(UINT) = MessageBeep;
+
+namespace {
+
+constexpr const char* kDefaultCaption = "提示：";
+constexpr std::uint32_t kBoxThemeColour = 0xFF8800;
+constexpr int kBoxCaptionFlags = 6;
+constexpr int kBoxLayerAlpha = 170;
+constexpr DWORD kBoxStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
+constexpr DWORD kBoxExStyle = WS_EX_APPWINDOW | WS_EX_TOPMOST;
+constexpr int kCancelCode = 1;
+constexpr int kLabelAlpha = 210;
+constexpr int kLabelFormatFlags = 0x800;  // StringFormatFlagsMeasureTrailingSpaces: long lines wrap
+
+// The box's globals serve one box at a time: a box asked for while one is open is refused.
+bool BoxOpen = false;
+
+struct OpenBoxGuard {
+  OpenBoxGuard() { BoxOpen = true; }
+  ~OpenBoxGuard() { BoxOpen = false; }
+  OpenBoxGuard(const OpenBoxGuard&) = delete;
+  OpenBoxGuard& operator=(const OpenBoxGuard&) = delete;
+};
+
+void MoveToScreenCentre(HWND box, int width, int height) {
+  MoveWindow(box, CentredMessageBoxOrigin(GetSystemMetrics(SM_CXSCREEN), width),
+             CentredMessageBoxOrigin(GetSystemMetrics(SM_CYSCREEN), height), width, height, FALSE);
+}
+
+void CopyOwnerIcon(HWND owner, HWND box) {
+  auto icon = reinterpret_cast<HICON>(SendMessageA(owner, WM_GETICON, ICON_SMALL, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(owner, WM_GETICON, ICON_BIG, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(owner, GCLP_HICON));
+  SendMessageA(box, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+// Grows and re-centres the box for its text; the text area follows.
+void SizeToText(HWND box, const std::string& text, bool hasIcon, MessageBoxGeometry& geometry) {
+  const WindowRecord* record = FindRecord(MessageBoxSkin->WindowIndex);
+  if (!record) return;
+  RectF measured = MakeRectF(0, 0, 0, 0);
+  MeasureText(record->FrameSurface.Graphics, AnsiToWide(text, CP_ACP), DefaultFont, nullptr, MakeRectF(0, 0, 0, 0),
+              measured);
+  if (GrowMessageBoxWidth(geometry, hasIcon, measured.Width)) {
+    MoveToScreenCentre(box, geometry.Width, geometry.Height);
+    if (!IsWindow(box)) return;
+  }
+  if (GrowMessageBoxHeight(geometry, measured.Height)) {
+    MoveToScreenCentre(box, geometry.Width, geometry.Height);
+    if (!IsWindow(box)) return;
+  }
+  LowerShortMessageBoxText(geometry, measured.Height);
+}
+
+// The owner's frame style as its skin has it; a window that is not skinned counts as 0.
+int OwnerFrameStyle(HWND owner) {
+  const WindowState* skin = SkinOf(WindowIndexOf(owner));
+  return skin ? skin->FrameStyle : 0;
+}
+
+// The box takes over its owner's picture (a copy of its own) and theme colour. An owner
+// with a colour but no picture gives the plain theme-colour background.
+void TakeOverOwnerLook(HWND owner) {
+  auto* picture = reinterpret_cast<GpImage*>(SendMessageA(owner, SKM_GETPICTURE, 0, 0));
+  const auto colour = static_cast<std::uint32_t>(SendMessageA(owner, SKM_GETTHEMECOLOUR, 0, 0));
+  if (!picture && colour == 0) return;
+  const int frameStyle = OwnerFrameStyle(owner);
+  if (frameStyle == 1) return;
+
+  MessageBoxBackdrop.Dispose();
+  UINT width = 0;
+  UINT height = 0;
+  PixelFormat format = 0;
+  GpBitmap* copy = nullptr;
+  if (picture && GdipGetImageWidth(picture, &width) == Ok && GdipGetImageHeight(picture, &height) == Ok &&
+      GdipGetImagePixelFormat(picture, &format) == Ok &&
+      GdipCloneBitmapArea(0, 0, static_cast<REAL>(width), static_cast<REAL>(height), format,
+                          static_cast<GpBitmap*>(picture), &copy) == Ok) {
+    MessageBoxBackdrop.SetHandle(copy);
+  }
+  if (MessageBoxBackdrop.GetHandle()) {
+    MessageBoxSkin->BackgroundImageHandle(MessageBoxBackdrop.GetHandle());
+    // The box's skin owns the copy from here and disposes of it when the box goes.
+    MessageBoxBackdrop.SetHandle(nullptr);
+  }
+  MessageBoxSkin->SetFrameStyle(frameStyle, 0);
+  MessageBoxSkin->Repaint(std::nullopt, static_cast<int>(colour), false);
+}
+
+void CreateButtons(HWND box, int buttonSet, int width, int height) {
+  const auto set = MessageBoxButtonSet(buttonSet);
+  SkinButton* buttons[] = {MessageBoxButton1.get(), MessageBoxButton2.get(), MessageBoxButton3.get()};
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    buttons[i]->Create(box, set[i].Caption, MessageBoxButtonX(width, n), MessageBoxButtonY(height),
+                       kMessageBoxButtonWidth, kMessageBoxButtonHeight);
+    buttons[i]->Tag(std::to_string(set[i].Code));
+    if (!IsWindow(box)) return;
+  }
+}
+
+void CreateLabel(HWND box, HWND owner, const std::string& text, const RectF& area) {
+  const IntRect at = RectFToIntRect(area);
+  MessageBoxLabel->Create(box, text, at.Left, at.Top, at.Right - at.Left, at.Bottom - at.Top,
+                          {.TextColour = ColourToArgb(0, kLabelAlpha), .Alignment = AlignNear,
+                           .FormatFlags = kLabelFormatFlags});
+  MessageBoxLabel->Tag(std::to_string(reinterpret_cast<std::uintptr_t>(owner)));
+}
+
+// Runs until the box window is gone. A quit request ends the loop early and is posted
+// again, so that the program's own loop ends too.
+void RunModalLoop(HWND box) {
+  MSG message;
+  while (IsWindow(box)) {
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (got == -1) return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+}  // namespace
+
+int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions& options) {
+  if (BoxOpen) return kCancelCode;
+  const OpenBoxGuard guard;
+
+  const int buttonSet = options.ButtonSet.value_or(0);
+  const std::string caption = options.Caption.value_or(kDefaultCaption);
+  const int iconKind = options.IconKind.value_or(0);
+  const int beep = options.Beep.value_or(1);
+  const bool hasIcon = iconKind != 0;
+
+  MessageBoxResult = kCancelCode;
+  MessageBoxGeometry geometry = InitialMessageBoxGeometry(hasIcon);
+
+  HWND box = CreateWindowExA(kBoxExStyle, kSkinHostClass, caption.c_str(), kBoxStyle,
+                             CentredMessageBoxOrigin(GetSystemMetrics(SM_CXSCREEN), geometry.Width),
+                             CentredMessageBoxOrigin(GetSystemMetrics(SM_CYSCREEN), geometry.Height), geometry.Width,
+                             geometry.Height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!box) return kCancelCode;
+
+  // Every way out below ends here: the box is gone and its owner takes input again.
+  auto finish = [&] {
+    if (IsWindow(box)) {
+      if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+      DestroyWindow(box);
+    }
+    if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+    return MessageBoxResult;
+  };
+
+  if (owner) CopyOwnerIcon(owner, box);
+  SetPropA(box, kMessageBoxIconProperty, reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(iconKind)));
+
+  MessageBoxSkin->SetOnBackgroundPainted(PaintMessageBoxPanel);
+  MessageBoxSkin->SetOnResized(LayoutMessageBoxButtons);
+  MessageBoxSkin->Create(box, {.ThemeColour = kBoxThemeColour, .CaptionFlags = kBoxCaptionFlags,
+                               .LayerAlpha = kBoxLayerAlpha, .AnimateControls = 0, .FixedSize = 1});
+  MessageBoxSkin->SetOnClick(OnMessageBoxClick);
+  MessageBoxSkin->SetOnKeyDown(OnMessageBoxKeyDown);
+
+  if (MessageBoxSkin->IsAttachedTo(box)) SizeToText(box, text, hasIcon, geometry);
+  if (!IsWindow(box)) return finish();
+  if (owner) TakeOverOwnerLook(owner);
+  if (!IsWindow(box)) return finish();
+
+  CreateButtons(box, buttonSet, geometry.Width, geometry.Height);
+  if (!IsWindow(box)) return finish();
+  CreateLabel(box, owner, text, geometry.TextArea);
+  if (!IsWindow(box)) return finish();
+
+  if (options.Created) {
+    options.Created(box, geometry.Width, geometry.Height);
+    if (!IsWindow(box)) return finish();
+  }
+  if (iconKind != 0 && beep != 0) MessageBoxBeepCall(static_cast<UINT>(iconKind));
+  MessageBoxSkin->SetFocusControl(MessageBoxButton1->GetId());
+
+  ShowWindow(box, SW_SHOWNORMAL);
+  if (owner) EnableWindow(owner, FALSE);
+  RunModalLoop(box);
+  return finish();
+}

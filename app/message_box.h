@@ -20,5 +20,11 @@ struct MessageBoxOptions {
 };
 
 // Shows the box, disabling `owner` (may be null) while it is open; returns the result code
-// of the button that closed it (0 OK, 1 Cancel, 2 Abort, 3 Retry, 4 Ignore, 5 Yes, 6 No).
+// of the button that closed it (0 OK, 1 Cancel, 2 Abort, 3 Retry, 4 Ignore, 5 Yes, 6 No), and
+// 1 whenever no button was clicked. The owner takes input again however the box ends, and a
+// quit request that ends the box is posted again. Only one box can be open at a time: a box
+// asked for while another is open is not shown and gives 1.
 int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions& options = {});
+
+// The sound a box with an icon plays (MessageBeep); tests watch it.
+extern BOOL(WINAPI* MessageBoxBeepCall)(UINT);

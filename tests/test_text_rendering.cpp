@@ -323,6 +323,15 @@ TEST_F(TextTest, GbkTextDrawsItsChineseGlyphs) {
   EXPECT_EQ(Grab(surface), Grab(expected));
 }
 
+TEST_F(TextTest, ACarriageReturnBeforeALineFeedIsOneLineBreak) {
+  const RectF rect = MakeRectF(5, 5, 110, 50);
+  TextSurface crlf(120, 60);
+  TextSurface lf(120, 60);
+  DrawTextInRect(rect, crlf.Graphics(), "Ab\r\n\r\nCd", DefaultFont, kRed);
+  DrawTextInRect(rect, lf.Graphics(), "Ab\n\nCd", DefaultFont, kRed);
+  EXPECT_EQ(Grab(crlf), Grab(lf));
+}
+
 TEST_F(TextTest, AreaIsDarkOnlyWhenAllThreeSamplesAre) {
   SkinWindow skin;
   TestHostWindow host;

@@ -43,7 +43,15 @@ void DrawTextInRect(const RectF& rect, GpGraphics* graphics, std::string_view te
                     int alignment, int trimming, int hotkeyPrefix, int formatFlags, int effect,
                     std::optional<ARGB> effectColour) {
   RectF r = rect;
-  const std::wstring wide = AnsiToWide(text, CP_ACP);
+  // A line break is one LF to the text layout: a CR before it would be drawn as a glyph of
+  // its own by some GDI+ implementations.
+  const std::wstring given = AnsiToWide(text, CP_ACP);
+  std::wstring wide;
+  wide.reserve(given.size());
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    if (given[i] == L'\r' && i + 1 < given.size() && given[i + 1] == L'\n') continue;
+    wide.push_back(given[i]);
+  }
 
   GdipStringFormat format;
   format.FromGenericTypographic();

@@ -1,0 +1,38 @@
+// How the message box answers its clicks and keys.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/app_globals.h"
+#include "app/message_box_routines.h"
+#include "ui/model/window_model.h"
+
+void ReenableMessageBoxOwner() {
+  const std::string tag = MessageBoxLabel ? MessageBoxLabel->Tag() : std::string();
+  const auto value = static_cast<std::uintptr_t>(std::strtoull(tag.c_str(), nullptr, 10));
+  HWND owner = reinterpret_cast<HWND>(value);
+  if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+}
+
+void OnMessageBoxClick(HWND box, int controlId, HostedControl*, int kind) {
+  if (kind == ControlKind::CaptionButton) {
+    // The close button posts WM_CLOSE itself.
+    ReenableMessageBoxOwner();
+    return;
+  }
+  if (kind != ControlKind::Button) return;
+  if (const HostedControl* button = ControlOf(WindowIndexOf(box), FindControl(WindowIndexOf(box), controlId));
+      button && !button->Tag.empty()) {
+    MessageBoxResult = static_cast<int>(std::strtol(button->Tag.c_str(), nullptr, 10));
+  }
+  RemovePropA(box, kMessageBoxIconProperty);
+  ReenableMessageBoxOwner();
+  PostMessageA(box, WM_CLOSE, 0, 0);
+}
+
+LRESULT OnMessageBoxKeyDown(HWND box, int, WPARAM key, LPARAM) {
+  if (key != VK_ESCAPE) return -1;
+  ReenableMessageBoxOwner();
+  PostMessageA(box, WM_CLOSE, 0, 0);
+  return 0;
+}
