@@ -1,6 +1,16 @@
+// This file holds Chinese text; it is compiled with
+// -finput-charset=UTF-8 -fexec-charset=GBK so the literals are GBK bytes.
 #include "app/main_window.h"
 
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
 #include "app/app_globals.h"
+#include "app/background_picker.h"
+#include "app/linker_config_repair.h"
+#include "app/message_box.h"
 #include "res/resource_ids.h"
 #include "ui/engine/embedded_resource.h"
 #include "ui/window/skin_window.h"
@@ -8,8 +18,46 @@
 namespace {
 
 // Icon, title, close, minimise and the skin button.
-constexpr int kMainCaptionFlags = 87;
+constexpr int kMainCaptionFlags = CaptionIcon | CaptionTitle | CaptionClose | CaptionMinimise | CaptionSkin;
+static_assert(kMainCaptionFlags == 87);
 constexpr int kMainLayerAlpha = 150;
+constexpr int kMainCloseEffect = 2;
+
+constexpr const char* kRepairCaption = "一键定位";
+constexpr const char* kRepairTip = "轻轻一点 问题解决";
+constexpr const char* kInfoText = "一秒解决问题 让问题不再是问题 程序不再更新。";
+constexpr const char* kInfoTip = "点击上方按钮，修复易语言静态编译的链接器设置";
+
+// True while a click is being handled. Its message box or dialog disables the main window,
+// but messages posted to the window still arrive, and both use objects there is only one of.
+bool HandlingClick = false;
+
+class ClickInProgress {
+ public:
+  ClickInProgress() { HandlingClick = true; }
+  ~ClickInProgress() { HandlingClick = false; }
+  ClickInProgress(const ClickInProgress&) = delete;
+  ClickInProgress& operator=(const ClickInProgress&) = delete;
+};
+
+void RepairAndReport() {
+  const RepairMessage message = RepairMessageFor(LinkerConfigRepair());
+  MessageBoxOptions options;
+  options.ButtonSet = 0;
+  if (message.Caption) options.Caption = message.Caption;
+  options.IconKind = static_cast<int>(message.IconKind);
+  SkinMessageBox(MainWindowHandle, message.Text, options);
+}
+
+void ChooseBackgroundPicture() {
+  const std::optional<std::string> path = ChoosePictureFile(MainWindowHandle);
+  if (!path) return;
+  BackgroundPicture = ReadPictureFile(*path);
+  // The window may have gone while the dialog was open.
+  if (!MainSkin->IsAttachedTo(MainWindowHandle)) return;
+  // No theme colour: it is taken from the new picture (kept when the picture cannot be read).
+  MainSkin->Repaint(std::span<const std::uint8_t>(BackgroundPicture));
+}
 
 }  // namespace
 
@@ -20,4 +68,28 @@ void OnMainWindowCreated(HWND window) {
                             .LayerAlpha = kMainLayerAlpha,
                             .StretchPicture = 1,
                             .FixedSize = 1});
+  MainSkin->SetOnClick(OnMainWindowClick);
+  MainSkin->SetCloseEffect(kMainCloseEffect);
+  // From here on the picture shows at its natural size, its right and bottom cut off.
+  MainSkin->SetStretchPicture(0);
+
+  RepairButton->Create(window, kRepairCaption, 17, 32, 256, 136);
+  RepairButton->TipText(kRepairTip, 1);
+
+  InfoLabel->Create(window, kInfoText, 11, 176, 264, 24);
+  InfoLabel->AutoContrast(1);
+  InfoLabel->TipText(kInfoTip, 1);
+
+  // Into the frame only: the label picks its contrasting colour there.
+  MainSkin->RedrawControls(std::nullopt, false);
+}
+
+void OnMainWindowClick(HWND, int controlId, HostedControl*, int kind) {
+  if (HandlingClick || controlId == 0) return;
+  const ClickInProgress clickInProgress;
+  if (kind == ControlKind::Button && controlId == RepairButton->GetId()) {
+    RepairAndReport();
+  } else if (kind == ControlKind::CaptionButton && MainSkin->CaptionButtonKind(controlId) == CaptionSkin) {
+    ChooseBackgroundPicture();
+  }
 }

@@ -3,5 +3,14 @@
 
 #include <windows.h>
 
-// Runs once the main window exists, before it is shown.
+#include "ui/model/hosted_control.h"
+
+// Runs once the main window exists, before it is shown: skins it, places the repair button
+// and the label under it, and installs OnMainWindowClick.
 void OnMainWindowCreated(HWND window);
+
+// The main window's click routine. The repair button runs the repair and tells its outcome
+// in a message box; the skin caption button lets the user choose a new background picture.
+// Every other click is left to the library. While one click is being handled (its message
+// box or dialog is open) further clicks do nothing.
+void OnMainWindowClick(HWND window, int controlId, HostedControl* control, int kind);

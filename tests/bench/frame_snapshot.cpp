@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app_globals.h"
+#include "app/linker_config_repair.h"
+#include "app/message_box.h"
+#include "app/program_main.h"
 #include "res/resource_ids.h"
 #include "ui/engine/embedded_resource.h"
 #include "ui/engine/engine_startup.h"
@@ -139,10 +143,38 @@ void ControlsSnapshot(const std::string& directory, std::span<const std::uint8_t
   DestroyWindow(window);
 }
 
+// The program's own main window, as OnMainWindowCreated composes it, and the message box
+// of a successful repair over it.
+void ProgramSnapshots(const std::string& directory) {
+  HWND window = CreateMainWindow();
+  if (!window) return;
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  MainSkin->Repaint();
+  const std::string main = directory + "\\main-window.png";
+  const bool saved = SaveComposite(window, RecordOf(MainSkin->WindowIndex), MainSkin->WindowSize.Width,
+                                   MainSkin->WindowSize.Height, main);
+  std::printf("%s %s\n", saved ? "wrote" : "FAILED", main.c_str());
+  const RepairMessage message = RepairMessageFor(RepairOutcome::Repaired);
+  MessageBoxOptions options{.IconKind = static_cast<int>(message.IconKind), .Beep = 0};
+  if (message.Caption) options.Caption = message.Caption;
+  const std::string box = directory + "\\message-box.png";
+  options.Created = [&box](HWND boxWindow, int width, int height) {
+    if (const WindowRecord* record = FindRecord(WindowIndexOf(boxWindow))) {
+      const bool written = SaveComposite(boxWindow, *record, width, height, box);
+      std::printf("%s %s\n", written ? "wrote" : "FAILED", box.c_str());
+    }
+    PostMessageA(boxWindow, WM_KEYDOWN, VK_RETURN, 0);
+  };
+  SkinMessageBox(window, message.Text, options);
+  DestroyWindow(window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string directory = argc > 1 ? argv[1] : ".";
+  // As the program starts: its globals first, then the engine.
+  ConstructGlobals();
   EngineStartup();
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = HostProc;
@@ -170,5 +202,6 @@ int main(int argc, char** argv) {
   Snapshot(directory, "translucent-natural-size", {.Picture = picture, .CaptionFlags = 87, .LayerAlpha = 150, .FixedSize = 1},
            WS_POPUP | WS_MINIMIZEBOX, {.Title = title, .Width = 420, .Height = 300});
   ControlsSnapshot(directory, picture);
+  ProgramSnapshots(directory);
   return 0;
 }

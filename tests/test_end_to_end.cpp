@@ -1,0 +1,564 @@
+// The built program, driven from this process as a user drives it: mouse and key messages
+// posted to its windows at the controls' positions, against a scratch IDE installation
+// registered for .e files; what it then shows on screen and writes to disk is read back.
+//
+// The association is seen by every process of the Wine prefix: the tests of this program
+// take turns through a named mutex, and each removes its association again.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/picture_files.h"
+#include "tests/support/test_support.h"
+#include "ui/model/window_state.h"
+
+namespace {
+
+// Window coordinates of what the program places (the skinned window is all client area).
+// The repair button: (17, 32), 256 x 136.
+constexpr POINT kRepairButton{17 + 256 / 2, 32 + 136 / 2};
+// The caption buttons of the 289-pixel wide window with its 5-pixel frame margin, from the
+// right: close (242, 6) 39 x 19, minimise (214, 6) and the skin button (186, 6), 28 x 19.
+constexpr POINT kCloseButton{242 + 39 / 2, 6 + 19 / 2};
+constexpr POINT kSkinButton{186 + 28 / 2, 6 + 19 / 2};
+// Points free of controls, left and right of the window's middle.
+constexpr POINT kLeftStrip{10, 100};
+constexpr POINT kRightStrip{278, 100};
+
+constexpr char kProgId[] = "Morvane.EndToEnd";
+constexpr char kBoxCaption[] = "提示：";
+constexpr DWORD kWaitLimit = 20000;  // milliseconds for anything the program is to do
+
+// The build passes a Unix path; Wine maps the root to drive Z:.
+std::string WindowsPath(std::string path) {
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+template <typename Condition>
+bool WaitUntil(Condition done, DWORD limit = kWaitLimit) {
+  for (DWORD waited = 0; waited < limit; waited += 20) {
+    if (done()) return true;
+    Sleep(20);
+  }
+  return done();
+}
+
+struct WindowQuery {
+  DWORD ProcessId;
+  const char* ClassName;
+  const char* Title;  // null: any
+  HWND Found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
+  auto& query = *reinterpret_cast<WindowQuery*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != query.ProcessId || !IsWindowVisible(window)) return TRUE;
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (std::strcmp(name, query.ClassName) != 0) return TRUE;
+  if (query.Title) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    if (std::strcmp(text, query.Title) != 0) return TRUE;
+  }
+  query.Found = window;
+  return FALSE;
+}
+
+// A visible top-level window of process `processId` of class `className` (and with `title`).
+HWND FindProcessWindow(DWORD processId, const char* className, const char* title = nullptr) {
+  WindowQuery query{processId, className, title, nullptr};
+  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
+  return query.Found;
+}
+
+void PostClick(HWND window, POINT at) {
+  const LPARAM where = MAKELPARAM(at.x, at.y);
+  PostMessageA(window, WM_MOUSEMOVE, 0, where);
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  PostMessageA(window, WM_LBUTTONUP, 0, where);
+}
+
+void PostKey(HWND window, UINT key) {
+  const LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16);
+  PostMessageA(window, WM_KEYDOWN, key, down);
+  PostMessageA(window, WM_KEYUP, key, down | static_cast<LPARAM>(0xC0000000u));
+}
+
+// The screen's pixel at window coordinates `at` of `window`, as 0x00BBGGRR.
+COLORREF ScreenPixel(HWND window, POINT at) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  HDC screen = GetDC(nullptr);
+  const COLORREF pixel = GetPixel(screen, rect.left + at.x, rect.top + at.y);
+  ReleaseDC(nullptr, screen);
+  return pixel;
+}
+
+bool RedDominates(COLORREF c) { return GetRValue(c) > GetBValue(c) + 40 && GetRValue(c) > GetGValue(c) + 40; }
+bool BlueDominates(COLORREF c) { return GetBValue(c) > GetRValue(c) + 40 && GetBValue(c) > GetGValue(c) + 40; }
+
+std::vector<std::string> ListDirectory(const std::string& directory) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  const HANDLE find = FindFirstFileA((directory + "*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = entry.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+  return names;
+}
+
+// Equal bytes; else the first line that differs.
+testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return testing::AssertionSuccess();
+  std::size_t line = 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < actual.size() && i < expected.size() && actual[i] == expected[i]; ++i) {
+    if (actual[i] == '\n') {
+      ++line;
+      start = i + 1;
+    }
+  }
+  auto lineAt = [&](const std::string& text) { return text.substr(start, text.find('\n', start) - start); };
+  return testing::AssertionFailure() << actual.size() << " bytes instead of " << expected.size() << "; line " << line
+                                     << " is \"" << lineAt(actual) << "\" instead of \"" << lineAt(expected) << "\"";
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The running program; ended by the test if it is still running at the end.
+class Program {
+ public:
+  Program() = default;
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  ~Program() {
+    if (!process_.hProcess) return;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 3);
+      WaitForSingleObject(process_.hProcess, 10000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+
+  // Starts it and waits for its main window to take input.
+  testing::AssertionResult Start() {
+    std::string command = WindowsPath(MORVANE_EXE_PATH);
+    command.insert(0, 1, '"').push_back('"');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
+      return testing::AssertionFailure() << "error " << GetLastError() << " starting " << command;
+    }
+    if (!WaitUntil([&] { return (main_ = FindProcessWindow(Id(), "MorvaneMainWindow", "Morvane")) != nullptr; })) {
+      return testing::AssertionFailure() << "no window \"Morvane\" appeared";
+    }
+    WaitForInputIdle(process_.hProcess, 10000);
+    return testing::AssertionSuccess();
+  }
+
+  // Moves the main window, as a user may, to a part of the screen where other test programs
+  // place no windows, and keeps it above them: what the screen shows there is the program's.
+  testing::AssertionResult MoveOutOfTheWay() {
+    constexpr int kLeft = 960;
+    constexpr int kTop = 560;
+    SetWindowPos(main_, HWND_TOPMOST, kLeft, kTop, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT rect{};
+    if (!WaitUntil([&] { return GetWindowRect(main_, &rect) && rect.left == kLeft && rect.top == kTop; })) {
+      return testing::AssertionFailure() << "the window stays at " << rect.left << ", " << rect.top;
+    }
+    return testing::AssertionSuccess();
+  }
+
+  DWORD Id() const { return process_.dwProcessId; }
+  HWND Main() const { return main_; }
+
+  HWND OpenMessageBox() const { return FindProcessWindow(Id(), "Ko_SkinHost", kBoxCaption); }
+  HWND FileDialog() const { return FindProcessWindow(Id(), "#32770"); }
+
+  // The box that opened and disabled the main window, or null when none did.
+  HWND AwaitMessageBox() const {
+    HWND box = nullptr;
+    WaitUntil([&] { return (box = OpenMessageBox()) != nullptr && !IsWindowEnabled(main_); });
+    return box && !IsWindowEnabled(main_) ? box : nullptr;
+  }
+
+  HWND AwaitFileDialog() const {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FileDialog()) != nullptr && !IsWindowEnabled(main_); });
+    return found && !IsWindowEnabled(main_) ? found : nullptr;
+  }
+
+  // True once no box or dialog is open and the main window takes input again.
+  bool AwaitMainWindowBack() const {
+    return WaitUntil([&] { return !OpenMessageBox() && !FileDialog() && IsWindowEnabled(main_); });
+  }
+
+  // The picture the window shows (its handle inside the program; 0: none) and its theme colour.
+  LRESULT Picture() const { return SendMessageA(main_, SKM_GETPICTURE, 0, 0); }
+  LRESULT ThemeColour() const { return SendMessageA(main_, SKM_GETTHEMECOLOUR, 0, 0); }
+
+  // Closes the main window and returns the exit code, or nothing when it does not end.
+  std::optional<DWORD> CloseAndWait() {
+    PostMessageA(main_, WM_CLOSE, 0, 0);
+    return WaitForExit();
+  }
+
+  std::optional<DWORD> WaitForExit() {
+    if (WaitForSingleObject(process_.hProcess, kWaitLimit) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 1;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND main_ = nullptr;
+};
+
+// The .e association, removed again at the end (one there before is put back). It goes
+// into the user's classes, where Windows and newer Wine versions look first; a Wine whose
+// HKEY_CLASSES_ROOT does not show them gets it in the machine's classes as well.
+class Association {
+ public:
+  Association() {
+    // One of ours left behind by a test that did not end is not put back.
+    for (HKEY root : kRoots) {
+      std::optional<std::string> value = DefaultValue(root, kExtensionKey);
+      previous_.push_back(value == std::optional<std::string>(kProgId) ? std::nullopt : value);
+    }
+  }
+  ~Association() {
+    Remove();
+    for (std::size_t i = 0; i < std::size(kRoots); ++i) {
+      if (previous_[i]) SetDefault(kRoots[i], kExtensionKey, *previous_[i]);
+    }
+  }
+  Association(const Association&) = delete;
+  Association& operator=(const Association&) = delete;
+
+  void Register(const std::string& command);
+  void Remove() {
+    for (HKEY root : kRoots) {
+      RegDeleteTreeA(root, kExtensionKey);
+      RegDeleteTreeA(root, kProgIdKey);
+    }
+  }
+
+  static std::optional<std::string> DefaultValue(HKEY root, const char* subKey) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    char value[512] = {};
+    DWORD size = sizeof value - 1;
+    const LONG read = RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS) return std::nullopt;
+    return std::string(value);
+  }
+
+ private:
+  static constexpr const char* kExtensionKey = "Software\\Classes\\.e";
+  static constexpr const char* kProgIdKey = "Software\\Classes\\Morvane.EndToEnd";
+  inline static const HKEY kRoots[] = {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
+
+  static bool SetDefault(HKEY root, const std::string& subKey, const std::string& value) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(root, subKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+      return false;
+    }
+    const bool set = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                    static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return set;
+  }
+
+  std::vector<std::optional<std::string>> previous_;
+};
+
+// What HKEY_CLASSES_ROOT says of .e: its ProgID, or nothing.
+std::optional<std::string> ClassesRootAssociation() { return Association::DefaultValue(HKEY_CLASSES_ROOT, ".e"); }
+
+void Association::Register(const std::string& command) {
+  for (HKEY root : kRoots) {
+    ASSERT_TRUE(SetDefault(root, kExtensionKey, kProgId));
+    ASSERT_TRUE(SetDefault(root, std::string(kProgIdKey) + "\\Shell\\Open\\Command", command));
+    if (ClassesRootAssociation() == std::optional<std::string>(kProgId)) return;
+  }
+}
+
+class EndToEndTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureEngineStarted();
+    turn_ = CreateMutexA(nullptr, FALSE, "Morvane.EndToEndTests");
+    ASSERT_NE(turn_, nullptr);
+    const DWORD waited = WaitForSingleObject(turn_, 100000);
+    ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) << "another end-to-end test keeps its turn";
+    haveTurn_ = true;
+    association_ = std::make_unique<Association>();
+    association_->Remove();
+
+    // An IDE as installed: its program, tools\ and the linker it ships.
+    ide_ = scratch_.Path() + "Demo IDE\\";
+    for (const char* directory : {"", "tools", "VC98linker", "VC98linker\\Bin"}) {
+      ASSERT_TRUE(CreateDirectoryA((ide_ + directory).c_str(), nullptr)) << ide_ << directory;
+    }
+    ASSERT_TRUE(WriteFileBytes(ide_ + "e.exe", "placeholder IDE program\r\n"));
+    ASSERT_TRUE(WriteFileBytes(ide_ + "VC98linker\\Bin\\link.exe", "placeholder linker\r\n"));
+  }
+
+  void TearDown() override {
+    program_.reset();
+    association_.reset();
+    if (haveTurn_) ReleaseMutex(turn_);
+    if (turn_) CloseHandle(turn_);
+  }
+
+  void RegisterIde() {
+    association_->Register("\"" + ide_ + "e.exe\" \"%1\"");
+    ASSERT_EQ(ClassesRootAssociation(), std::optional<std::string>(kProgId))
+        << "HKEY_CLASSES_ROOT does not show the association";
+  }
+
+  void StartProgram() {
+    program_ = std::make_unique<Program>();
+    ASSERT_TRUE(program_->Start());
+  }
+
+  // link.ini as the golden file has it, with this installation's linker.
+  std::string ExpectedLinkIni() const {
+    const std::vector<std::uint8_t> golden = ReadSourceFile("tests/golden/link.ini");
+    std::string text(golden.begin(), golden.end());
+    const std::string goldenLinker = "C:\\IDE\\VC98linker\\Bin\\link.exe";
+    const std::size_t at = text.find(goldenLinker);
+    EXPECT_NE(at, std::string::npos) << "the golden file names the linker of C:\\IDE\\";
+    if (at != std::string::npos) text.replace(at, goldenLinker.size(), ide_ + "VC98linker\\Bin\\link.exe");
+    return text;
+  }
+
+  // Closes the message box with Enter and checks that the main window takes input again.
+  void ConfirmMessageBox(HWND box) {
+    PostKey(box, VK_RETURN);
+    EXPECT_TRUE(program_->AwaitMainWindowBack()) << "the box did not close, or left the main window disabled";
+  }
+
+  void ChooseInFileDialog(const std::string& path) {
+    const HWND dialog = program_->AwaitFileDialog();
+    ASSERT_NE(dialog, nullptr) << "no open-file dialog";
+    // The file name box is a combo box or an edit, depending on the dialog's style.
+    HWND name = GetDlgItem(dialog, 0x47C /* cmb13 */);
+    if (!name) name = GetDlgItem(dialog, 0x480 /* edt1 */);
+    ASSERT_NE(name, nullptr) << "no file name box in the dialog";
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG, kWaitLimit,
+                        &ignored);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    ASSERT_TRUE(program_->AwaitMainWindowBack()) << "the dialog did not take " << path;
+  }
+
+  std::string WriteTestPicture() {
+    const std::string path = scratch_.Path() + "red and blue.png";
+    EXPECT_TRUE(WriteTwoColourPng(path, 260, 260, 0xFFE01010, 0xFF1010E0));
+    return path;
+  }
+
+  ScratchDirectory scratch_;
+  std::string ide_;
+  std::unique_ptr<Association> association_;
+  std::unique_ptr<Program> program_;
+  HANDLE turn_ = nullptr;
+  bool haveTurn_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// The repair, started by the mouse or the keyboard, and what it reports.
+
+enum class Installation { Registered, NotRegistered, NoToolsDirectory, ReadOnlyLinkIni };
+enum class Trigger { MouseOnButton, TabThenSpace };
+
+struct RepairRow {
+  const char* Name;
+  Installation Setup;
+  Trigger How;
+  UINT_PTR IconKind;  // the box's "msg_wnd"
+};
+
+void PrintTo(const RepairRow& row, std::ostream* os) { *os << row.Name; }
+
+const RepairRow kRepairRows[] = {
+    {"ClickOnTheButtonRepairs", Installation::Registered, Trigger::MouseOnButton, MB_ICONINFORMATION},
+    {"TabThenSpaceRepairs", Installation::Registered, Trigger::TabThenSpace, MB_ICONINFORMATION},
+    {"WithoutAssociationNothingIsWritten", Installation::NotRegistered, Trigger::MouseOnButton, MB_ICONERROR},
+    {"WithoutToolsDirectoryNothingIsCreated", Installation::NoToolsDirectory, Trigger::MouseOnButton, MB_ICONERROR},
+    {"ReadOnlyLinkIniStaysAsItWas", Installation::ReadOnlyLinkIni, Trigger::MouseOnButton, MB_ICONERROR},
+};
+
+class RepairTest : public EndToEndTest, public testing::WithParamInterface<RepairRow> {};
+
+TEST_P(RepairTest, ReportsTheOutcomeInAMessageBox) {
+  const RepairRow& row = GetParam();
+  const std::string linkIni = ide_ + "tools\\link.ini";
+  const std::string oldContents = "[linker]\r\nlinker=\"D:\\old\\link.exe\"\r\n";
+  switch (row.Setup) {
+    case Installation::Registered:
+      RegisterIde();
+      break;
+    case Installation::NotRegistered:
+      if (ClassesRootAssociation()) GTEST_SKIP() << "this machine associates .e files elsewhere";
+      break;
+    case Installation::NoToolsDirectory:
+      RegisterIde();
+      ASSERT_TRUE(RemoveDirectoryA((ide_ + "tools").c_str()));
+      break;
+    case Installation::ReadOnlyLinkIni:
+      RegisterIde();
+      ASSERT_TRUE(WriteFileBytes(linkIni, oldContents));
+      ASSERT_TRUE(SetFileAttributesA(linkIni.c_str(), FILE_ATTRIBUTE_READONLY));
+      break;
+  }
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const HWND main = program_->Main();
+
+  if (row.How == Trigger::MouseOnButton) {
+    PostClick(main, kRepairButton);
+  } else {
+    PostKey(main, VK_TAB);  // the focus goes to the first control Tab can reach
+    PostKey(main, VK_SPACE);
+  }
+  const HWND box = program_->AwaitMessageBox();
+  ASSERT_NE(box, nullptr) << "no message box \"提示：\" that disables the main window";
+  EXPECT_EQ(reinterpret_cast<UINT_PTR>(GetPropA(box, "msg_wnd")), row.IconKind);
+
+  // The file is as it is when the user reads the message.
+  switch (row.Setup) {
+    case Installation::Registered:
+      EXPECT_TRUE(SameText(ReadFileBytes(linkIni), ExpectedLinkIni()));
+      EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
+      break;
+    case Installation::NotRegistered:
+      EXPECT_TRUE(ListDirectory(ide_ + "tools\\").empty());
+      break;
+    case Installation::NoToolsDirectory:
+      EXPECT_FALSE(Exists(ide_ + "tools"));
+      break;
+    case Installation::ReadOnlyLinkIni:
+      EXPECT_EQ(ReadFileBytes(linkIni), oldContents);
+      EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
+      SetFileAttributesA(linkIni.c_str(), FILE_ATTRIBUTE_NORMAL);
+      break;
+  }
+
+  ConfirmMessageBox(box);
+  EXPECT_EQ(program_->OpenMessageBox(), nullptr);
+  EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Installations, RepairTest, testing::ValuesIn(kRepairRows),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+// ---------------------------------------------------------------------------
+// The skin button's picture dialog.
+
+TEST_F(EndToEndTest, CancellingThePictureDialogChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_TRUE(program_->MoveOutOfTheWay());
+  const HWND main = program_->Main();
+  const LRESULT picture = program_->Picture();
+  const LRESULT theme = program_->ThemeColour();
+  ASSERT_NE(picture, 0);
+  const COLORREF left = ScreenPixel(main, kLeftStrip);
+  const COLORREF right = ScreenPixel(main, kRightStrip);
+
+  PostClick(main, kSkinButton);
+  const HWND dialog = program_->AwaitFileDialog();
+  ASSERT_NE(dialog, nullptr) << "no open-file dialog disabling the main window";
+  // Escape, where the dialog has its keyboard focus.
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+  PostKey(thread.hwndFocus && IsChild(dialog, thread.hwndFocus) ? thread.hwndFocus : dialog, VK_ESCAPE);
+  ASSERT_TRUE(program_->AwaitMainWindowBack());
+
+  EXPECT_EQ(program_->Picture(), picture);
+  EXPECT_EQ(program_->ThemeColour(), theme);
+  EXPECT_EQ(ScreenPixel(main, kLeftStrip), left);
+  EXPECT_EQ(ScreenPixel(main, kRightStrip), right);
+  EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+}
+
+TEST_F(EndToEndTest, AChosenPictureBecomesTheBackground) {
+  const std::string path = WriteTestPicture();
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_TRUE(program_->MoveOutOfTheWay());
+  const HWND main = program_->Main();
+  EXPECT_FALSE(RedDominates(ScreenPixel(main, kLeftStrip))) << "the program's own picture is blue";
+
+  PostClick(main, kSkinButton);
+  ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(path));
+
+  // Blue is the colour at the picture's sample point, 85 % across and down.
+  EXPECT_TRUE(WaitUntil([&] { return program_->ThemeColour() == 0x00E01010; }))
+      << std::hex << program_->ThemeColour();
+  EXPECT_NE(program_->Picture(), 0);
+  // On screen: the picture's red half at the left, its theme colour right of it.
+  COLORREF left = 0;
+  COLORREF right = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    left = ScreenPixel(main, kLeftStrip);
+    right = ScreenPixel(main, kRightStrip);
+    return RedDominates(left) && BlueDominates(right);
+  })) << std::hex << "left " << left << ", right " << right;
+  EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+}
+
+TEST_F(EndToEndTest, ATextFileNamedPngLeavesTheWindowWorking) {
+  RegisterIde();
+  const std::string path = scratch_.Path() + "not a picture.png";
+  ASSERT_TRUE(WriteFileBytes(path, "This is a text file, not a picture.\r\n"));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_TRUE(program_->MoveOutOfTheWay());
+  const HWND main = program_->Main();
+  const LRESULT theme = program_->ThemeColour();
+
+  PostClick(main, kSkinButton);
+  ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(path));
+
+  EXPECT_TRUE(WaitUntil([&] { return program_->Picture() == 0; })) << "the old picture is gone";
+  EXPECT_EQ(program_->ThemeColour(), theme);
+  // The theme colour alone: the same on both sides.
+  EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(main, kLeftStrip) == ScreenPixel(main, kRightStrip); }));
+  // And the window still repairs.
+  PostClick(main, kRepairButton);
+  const HWND box = program_->AwaitMessageBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(SameText(ReadFileBytes(ide_ + "tools\\link.ini"), ExpectedLinkIni()));
+  ConfirmMessageBox(box);
+  EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+}
+
+// ---------------------------------------------------------------------------
+// Closing.
+
+TEST_F(EndToEndTest, TheCloseButtonEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  PostClick(program_->Main(), kCloseButton);
+  EXPECT_EQ(program_->WaitForExit(), std::optional<DWORD>(0));
+}
+
+}  // namespace

@@ -1,0 +1,428 @@
+// The main window as the program composes it, and its click routine: the repair button and
+// the skin button's picture dialog (answered through the dialog seam, without a dialog).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_globals.h"
+#include "app/background_picker.h"
+#include "app/link_ini_text.h"
+#include "app/linker_config_repair.h"
+#include "app/main_window.h"
+#include "app/program_main.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/skin_test_window.h"
+#include "tests/support/test_support.h"
+#include "ui/model/window_model.h"
+#include "ui/window/skin_window.h"
+
+namespace {
+
+constexpr ARGB kRed = 0xFFE01010;
+constexpr ARGB kBlue = 0xFF1010E0;
+constexpr std::uint32_t kBlueColour = 0x00E01010;  // kBlue as 0x00BBGGRR
+// A picture smaller than the window, large enough to reach under the sample points; its
+// right half holds the point the theme colour is sampled at.
+constexpr int kPictureSize = 260;
+// Free of controls, symmetric about the window's middle: (10, 100) lies on such a picture's
+// left half, (278, 100) right of it.
+constexpr POINT kOnPicture{10, 100};
+constexpr POINT kBesidePicture{278, 100};
+
+int RedOf(std::uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFF); }
+int BlueOf(std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
+
+// What the picture dialog was asked, and how it answers.
+struct DialogScript {
+  std::optional<std::string> Answer;  // none: the user cancels
+  std::function<void()> WhileOpen;    // runs while the "dialog" is open
+  int Calls = 0;
+  HWND Owner = nullptr;
+  std::string Filter;  // up to and including its two closing zero bytes
+  DWORD Flags = 0;
+} dialog;
+
+BOOL WINAPI ScriptedDialog(OPENFILENAMEA* request) {
+  ++dialog.Calls;
+  dialog.Owner = request->hwndOwner;
+  dialog.Flags = request->Flags;
+  dialog.Filter.clear();
+  if (const char* filter = request->lpstrFilter) {
+    std::size_t n = 0;
+    while (filter[n] != '\0' || filter[n + 1] != '\0') ++n;
+    dialog.Filter.assign(filter, n + 2);
+  }
+  if (dialog.WhileOpen) dialog.WhileOpen();
+  if (!dialog.Answer || dialog.Answer->size() + 1 > request->nMaxFile) return FALSE;
+  std::memcpy(request->lpstrFile, dialog.Answer->c_str(), dialog.Answer->size() + 1);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectMessageBox(HWND window, LPARAM found) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (std::strcmp(name, "Ko_SkinHost") == 0) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
+// The skinned message boxes of this thread.
+std::vector<HWND> MessageBoxes() {
+  std::vector<HWND> boxes;
+  EnumThreadWindows(GetCurrentThreadId(), CollectMessageBox, reinterpret_cast<LPARAM>(&boxes));
+  return boxes;
+}
+
+// What a message box showed while it was open; filled in by the timer below, which then
+// closes the box with Enter as a user would.
+struct SeenBox {
+  int Count = 0;
+  std::string Title;
+  std::string Text;
+  HANDLE IconKind = nullptr;
+  bool OwnerEnabled = true;
+} seenBox;
+
+void CALLBACK InspectAndConfirmBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  const std::vector<HWND> boxes = MessageBoxes();
+  if (boxes.empty()) return;
+  KillTimer(nullptr, timer);
+  const HWND box = boxes.front();
+  seenBox.Count = static_cast<int>(boxes.size());
+  char title[128] = {};
+  GetWindowTextA(box, title, sizeof title);
+  seenBox.Title = title;
+  seenBox.Text = MessageBoxLabel->Text();
+  seenBox.IconKind = GetPropA(box, "msg_wnd");
+  seenBox.OwnerEnabled = IsWindowEnabled(MainWindowHandle) != FALSE;
+  PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageA(box, WM_KEYUP, VK_RETURN, 0xC0000001);
+}
+
+// Closes any box that opens, for tests in which none should.
+void CALLBACK CloseAnyBox(HWND, UINT, UINT_PTR, DWORD) {
+  for (HWND box : MessageBoxes()) {
+    ++seenBox.Count;
+    PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 1);
+  }
+}
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureEngineStarted();
+    ConstructGlobals();
+    window_ = CreateMainWindow();
+    ASSERT_NE(window_, nullptr);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+    PumpMessages();
+    dialog = DialogScript{};
+    seenBox = SeenBox{};
+    background_picker_detail::OpenDialog = ScriptedDialog;
+    picture_ = scratch_.Path() + "picture.png";
+    ASSERT_TRUE(WriteTwoColourPng(picture_, kPictureSize, kPictureSize, kRed, kBlue));
+    keyPath_ = "Software\\Morvane tests\\main-window-" + std::to_string(GetCurrentProcessId());
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &classes_,
+                              nullptr),
+              ERROR_SUCCESS);
+  }
+
+  void TearDown() override {
+    background_picker_detail::OpenDialog = originalDialog_;
+    RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+    if (classes_) RegCloseKey(classes_);
+    RegDeleteTreeA(HKEY_CURRENT_USER, keyPath_.c_str());
+    if (IsWindow(window_)) DestroyWindow(window_);
+    ReleaseGlobals();
+  }
+
+  // While on, HKEY_CLASSES_ROOT is a scratch key, where the repair finds no association or
+  // the one InstallIde makes. Picture codecs are found through HKEY_CLASSES_ROOT too: no
+  // picture can be read or written while it is on.
+  void RedirectClassesRoot(bool on) {
+    ASSERT_EQ(RegOverridePredefKey(HKEY_CLASSES_ROOT, on ? classes_ : nullptr), ERROR_SUCCESS);
+  }
+
+  // An IDE in the scratch directory, registered for .e files in the scratch key; returns its
+  // directory.
+  std::string InstallIde() {
+    const std::string ide = scratch_.Path() + "IDE\\";
+    CreateDirectoryA(ide.c_str(), nullptr);
+    CreateDirectoryA((ide + "tools").c_str(), nullptr);
+    WriteFileBytes(ide + "e.exe", "MZ");
+    SetDefault(".e", "Morvane.MainWindowTest");
+    SetDefault("Morvane.MainWindowTest\\Shell\\Open\\Command", "\"" + ide + "e.exe\" \"%1\"");
+    return ide;
+  }
+
+  void SetDefault(const std::string& subKey, const std::string& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(classes_, subKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(key);
+  }
+
+  // A press and release at `at`, as the mouse sends them.
+  void Click(POINT at) {
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    SendMessageA(window_, WM_MOUSEMOVE, 0, where);
+    SendMessageA(window_, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    SendMessageA(window_, WM_LBUTTONUP, 0, where);
+  }
+
+  static POINT CentreOf(const RectF& bounds) {
+    return {static_cast<LONG>(bounds.X + bounds.Width / 2), static_cast<LONG>(bounds.Y + bounds.Height / 2)};
+  }
+
+  const SkinCaptionButton* CaptionButtonOfKind(int kind) const {
+    for (const auto& button : MainSkin->CaptionButtons) {
+      if (MainSkin->CaptionButtonKind(button->GetId()) == kind) return button.get();
+    }
+    return nullptr;
+  }
+
+  // Chooses `path` in the picture dialog through a click on the skin button.
+  void ChoosePicture(const std::optional<std::string>& path) {
+    const SkinCaptionButton* skinButton = CaptionButtonOfKind(CaptionSkin);
+    ASSERT_NE(skinButton, nullptr);
+    dialog.Answer = path;
+    Click(CentreOf(skinButton->GetBounds()));
+  }
+
+  std::uint32_t FramePixel(POINT at) const {
+    return SurfacePixel(RecordOf(MainSkin->WindowIndex).FrameSurface, at.x, at.y);
+  }
+
+  HWND window_ = nullptr;
+  ScratchDirectory scratch_;
+  std::string picture_;  // kPictureSize square, its left half kRed, its right half kBlue
+  std::string keyPath_;
+  HKEY classes_ = nullptr;
+  background_picker_detail::OpenDialogCall originalDialog_ = background_picker_detail::OpenDialog;
+};
+
+TEST_F(MainWindowTest, ComposesTheSkinTheButtonAndTheLabel) {
+  EXPECT_EQ(MainWindowHandle, window_);
+  ASSERT_TRUE(MainSkin->IsAttachedTo(window_));
+  const WindowRecord& record = RecordOf(MainSkin->WindowIndex);
+  EXPECT_EQ(MainSkin->CaptionFlags, 87);
+  EXPECT_EQ(record.LayerAlpha, 150);
+  EXPECT_EQ(MainSkin->FixedSize, 1);
+  EXPECT_EQ(record.StretchPicture, 0) << "the picture shows at its natural size";
+  EXPECT_EQ(MainSkin->BackgroundImage.Width(), 317);
+  EXPECT_EQ(MainSkin->CloseEffect, 2);
+  EXPECT_TRUE(static_cast<bool>(MainSkin->OnClick));
+  // Close, minimise and skin button, right to left.
+  ASSERT_EQ(MainSkin->CaptionButtons.size(), 3u);
+  EXPECT_NE(CaptionButtonOfKind(CaptionSkin), nullptr);
+
+  ASSERT_TRUE(RepairButton->IsRegistered());
+  const RectF button = RepairButton->GetBounds();
+  EXPECT_EQ((std::vector<float>{button.X, button.Y, button.Width, button.Height}),
+            (std::vector<float>{17, 32, 256, 136}));
+  EXPECT_EQ(RepairButton->Caption(), "一键定位");
+  ASSERT_TRUE(InfoLabel->IsRegistered());
+  const RectF label = InfoLabel->GetBounds();
+  EXPECT_EQ((std::vector<float>{label.X, label.Y, label.Width, label.Height}), (std::vector<float>{11, 176, 264, 24}));
+  EXPECT_EQ(InfoLabel->Text(), "一秒解决问题 让问题不再是问题 程序不再更新。");
+  EXPECT_EQ(InfoLabel->AutoContrast(), 1);
+  // Under the label the picture is dark blue: the contrasting text is white.
+  EXPECT_EQ(InfoLabel->GetTextColour() & 0x00FFFFFFu, 0x00FFFFFFu);
+
+  // Both tips are in the tooltip already, before the mouse ever comes.
+  const HWND tooltip = MainSkin->TooltipWindow;
+  ASSERT_NE(tooltip, nullptr);
+  auto toolText = [&](int id) {
+    char text[256] = {};
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = window_;
+    tool.uId = static_cast<UINT_PTR>(id);
+    tool.lpszText = text;
+    SendMessageA(tooltip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    return std::string(text);
+  };
+  EXPECT_EQ(RepairButton->TipText(), "轻轻一点 问题解决");
+  EXPECT_EQ(toolText(RepairButton->GetId()), "轻轻一点 问题解决");
+  const std::string labelTip = InfoLabel->TipText();
+  EXPECT_FALSE(labelTip.empty());
+  EXPECT_EQ(labelTip.find_first_of("\r\n"), std::string::npos) << "one line";
+  EXPECT_EQ(toolText(InfoLabel->GetId()), labelTip);
+
+  // The button is drawn into the frame over the background.
+  const POINT centre = CentreOf(button);
+  EXPECT_NE(FramePixel(centre), SurfacePixel(record.BackgroundSurface, centre.x, centre.y));
+}
+
+TEST_F(MainWindowTest, SkinButtonAsksForAPictureAndACancelChangesNothing) {
+  const GpImage* picture = MainSkin->BackgroundImage.GetHandle();
+  const std::uint32_t theme = MainSkin->ThemeColour;
+  const std::uint32_t onPicture = FramePixel(kOnPicture);
+  const std::uint32_t besidePicture = FramePixel(kBesidePicture);
+
+  ChoosePicture(std::nullopt);
+
+  EXPECT_EQ(dialog.Calls, 1);
+  EXPECT_EQ(dialog.Owner, window_);
+  EXPECT_EQ(dialog.Filter, std::string("BMP,JPG,PNG,GIF\0*.bmp;*.jpg;*.png;*.gif\0\0", 41));
+  EXPECT_EQ(dialog.Flags & (OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR), DWORD{OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR});
+  EXPECT_TRUE(BackgroundPicture.empty());
+  EXPECT_EQ(MainSkin->BackgroundImage.GetHandle(), picture);
+  EXPECT_EQ(MainSkin->ThemeColour, theme);
+  EXPECT_EQ(FramePixel(kOnPicture), onPicture);
+  EXPECT_EQ(FramePixel(kBesidePicture), besidePicture);
+}
+
+TEST_F(MainWindowTest, OtherClicksReachNeitherTheDialogNorTheRepair) {
+  RedirectClassesRoot(true);
+  const std::string ide = InstallIde();
+  const int skinId = CaptionButtonOfKind(CaptionSkin)->GetId();
+  const WindowRecord& record = RecordOf(MainSkin->WindowIndex);
+  int routed = 0;
+  for (const auto& control : record.ControlTable) {
+    if (control->ControlId == skinId || control->ControlId == RepairButton->GetId()) continue;
+    SCOPED_TRACE("control " + std::to_string(control->ControlId) + ", kind " + std::to_string(control->Kind));
+    OnMainWindowClick(window_, control->ControlId, control->Control, control->Kind);
+    ++routed;
+  }
+  // The repair button's id with another kind, and the skin button's as a push button.
+  OnMainWindowClick(window_, RepairButton->GetId(), RepairButton.get(), ControlKind::CaptionButton);
+  OnMainWindowClick(window_, skinId, nullptr, ControlKind::Button);
+
+  EXPECT_GE(routed, 4) << "close, minimise, the window icon and the label";
+  EXPECT_EQ(dialog.Calls, 0);
+  EXPECT_EQ(GetFileAttributesA((ide + "tools\\link.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(MainWindowTest, AChosenPictureShowsAtNaturalSizeOnItsOwnThemeColour) {
+  const std::string& path = picture_;
+
+  ChoosePicture(path);
+
+  const std::string bytes = ReadFileBytes(path);
+  EXPECT_EQ(std::string(BackgroundPicture.begin(), BackgroundPicture.end()), bytes);
+  EXPECT_EQ(MainSkin->BackgroundImage.Width(), kPictureSize);
+  EXPECT_EQ(MainSkin->BackgroundImage.Height(), kPictureSize);
+  EXPECT_EQ(MainSkin->ThemeColour, kBlueColour) << "sampled from the new picture";
+  EXPECT_EQ(RecordOf(MainSkin->WindowIndex).StretchPicture, 0);
+  const std::uint32_t onPicture = FramePixel(kOnPicture);
+  const std::uint32_t besidePicture = FramePixel(kBesidePicture);
+  EXPECT_GT(RedOf(onPicture), BlueOf(onPicture) + 60) << std::hex << onPicture;
+  EXPECT_GT(BlueOf(besidePicture), RedOf(besidePicture) + 60) << std::hex << besidePicture;
+}
+
+TEST_F(MainWindowTest, AFileThatIsNoPictureLeavesTheThemeColourAndTheWindowWorking) {
+  const std::string& picture = picture_;
+  struct Case {
+    const char* Name;
+    std::string Path;
+    std::string Stored;  // what BackgroundPicture then holds
+  };
+  const std::string text = "This is a text file, not a picture.\r\n";
+  ASSERT_TRUE(WriteFileBytes(scratch_.Path() + "text.png", text));
+  ASSERT_TRUE(WriteFileBytes(scratch_.Path() + "empty.png", ""));
+  const Case cases[] = {
+      {"text named .png", scratch_.Path() + "text.png", text},
+      {"empty file", scratch_.Path() + "empty.png", ""},
+      {"file gone before it was read", scratch_.Path() + "gone.png", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ChoosePicture(picture);
+    ASSERT_NE(MainSkin->BackgroundImage.GetHandle(), nullptr);
+
+    ChoosePicture(c.Path);
+
+    EXPECT_EQ(std::string(BackgroundPicture.begin(), BackgroundPicture.end()), c.Stored);
+    EXPECT_EQ(MainSkin->BackgroundImage.GetHandle(), nullptr);
+    EXPECT_EQ(MainSkin->ThemeColour, kBlueColour) << "the colour of the last picture stays";
+    ASSERT_TRUE(MainSkin->IsAttachedTo(window_));
+    // The theme colour alone, the same on both sides.
+    const std::uint32_t left = FramePixel(kOnPicture);
+    EXPECT_EQ(left, FramePixel(kBesidePicture));
+    EXPECT_GT(BlueOf(left), RedOf(left) + 60) << std::hex << left;
+  }
+  // And the next picture shows again.
+  ChoosePicture(picture);
+  EXPECT_EQ(MainSkin->BackgroundImage.Width(), kPictureSize);
+}
+
+TEST_F(MainWindowTest, RepairButtonReportsTheOutcomeInAMessageBox) {
+  RedirectClassesRoot(true);
+  const std::string ide = InstallIde();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, InspectAndConfirmBox);
+
+  Click(CentreOf(RepairButton->GetBounds()));
+  KillTimer(nullptr, timer);
+
+  EXPECT_EQ(std::string(ReadFileBytes(ide + "tools\\link.ini")), ComposeLinkIni(ide + "VC98linker\\Bin\\link.exe"));
+  const RepairMessage repaired = RepairMessageFor(RepairOutcome::Repaired);
+  ASSERT_EQ(seenBox.Count, 1) << "one message box while the click was handled";
+  EXPECT_EQ(seenBox.Title, repaired.Caption);
+  EXPECT_EQ(seenBox.Text, repaired.Text);
+  EXPECT_EQ(seenBox.IconKind, reinterpret_cast<HANDLE>(MB_ICONINFORMATION));
+  EXPECT_FALSE(seenBox.OwnerEnabled);
+  EXPECT_TRUE(MessageBoxes().empty());
+  EXPECT_TRUE(IsWindowEnabled(window_));
+}
+
+TEST_F(MainWindowTest, ClicksWhileAClickIsHandledDoNothing) {
+  const std::string& picture = picture_;
+  const int skinId = CaptionButtonOfKind(CaptionSkin)->GetId();
+  std::string ide;
+  // While the dialog is open: the skin button and the repair button again.
+  dialog.WhileOpen = [&] {
+    RedirectClassesRoot(true);
+    ide = InstallIde();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseAnyBox);
+    OnMainWindowClick(window_, skinId, nullptr, ControlKind::CaptionButton);
+    OnMainWindowClick(window_, RepairButton->GetId(), RepairButton.get(), ControlKind::Button);
+    KillTimer(nullptr, timer);
+    RedirectClassesRoot(false);
+  };
+
+  ChoosePicture(picture);
+
+  EXPECT_EQ(dialog.Calls, 1);
+  EXPECT_EQ(seenBox.Count, 0);
+  EXPECT_EQ(GetFileAttributesA((ide + "tools\\link.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(MainSkin->BackgroundImage.Width(), kPictureSize) << "the first click completes";
+  // Once it is done, clicks act again.
+  dialog.WhileOpen = nullptr;
+  ChoosePicture(std::nullopt);
+  EXPECT_EQ(dialog.Calls, 2);
+}
+
+TEST(PictureFile, IsReadWholeUpToItsSizeLimit) {
+  ScratchDirectory scratch;
+  auto makeFile = [&](const std::string& name, std::uint64_t size) {
+    const std::string path = scratch.Path() + name;
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+    return path;
+  };
+  EXPECT_EQ(ReadPictureFile(makeFile("limit.png", kMaxPictureFileSize)).size(), kMaxPictureFileSize);
+  EXPECT_TRUE(ReadPictureFile(makeFile("over.png", kMaxPictureFileSize + 1)).empty());
+  EXPECT_TRUE(ReadPictureFile(scratch.Path() + "missing.png").empty());
+  EXPECT_TRUE(ReadPictureFile(scratch.Path().substr(0, scratch.Path().size() - 1)).empty()) << "a directory";
+
+  const std::string locked = scratch.Path() + "locked.png";
+  ASSERT_TRUE(WriteFileBytes(locked, "\x89PNG"));
+  const HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_TRUE(ReadPictureFile(locked).empty()) << "held by another without sharing";
+  CloseHandle(holder);
+  EXPECT_EQ(ReadPictureFile(locked), (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}));
+}
+
+}  // namespace
