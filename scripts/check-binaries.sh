@@ -2,7 +2,7 @@
 # Checks the shipped executables: PE32 i386 / PE32+ x86-64, GUI subsystem, and no DLL
 # beyond the system's.
 set -euo pipefail
-SYSTEM_DLLS='^(kernel32|user32|gdi32|gdiplus|msimg32|comctl32|comdlg32|uxtheme|ole32|oleaut32|shlwapi|advapi32|shell32|msvcrt|ntdll|api-ms-win-.*)\.dll$'
+SYSTEM_DLLS='^(kernel32|user32|gdi32|gdiplus|msimg32|comctl32|comdlg32|uxtheme|ole32|oleaut32|oleacc|shlwapi|advapi32|shell32|msvcrt|ntdll|api-ms-win-.*)\.dll$'
 fail=0
 for exe in "$@"; do
   dump=$(x86_64-w64-mingw32-objdump -p "$exe")

@@ -101,14 +101,17 @@ void CALLBACK InspectAndConfirmBox(HWND, UINT, UINT_PTR timer, DWORD) {
   seenBox.Text = MessageBoxLabel->Text();
   seenBox.IconKind = GetPropA(box, "msg_wnd");
   seenBox.OwnerEnabled = IsWindowEnabled(MainWindowHandle) != FALSE;
-  PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
-  PostMessageA(box, WM_KEYUP, VK_RETURN, 0xC0000001);
+  // Enter with the focus on button 1, as the box opened: a window of another process that
+  // took the keyboard focus meanwhile clears it under Wine.
+  if (MessageBoxSkin->FocusControl == 0) MessageBoxSkin->SetFocusControl(MessageBoxButton1->GetId());
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
 }
 
 // Closes any box that opens, for tests in which none should.
 void CALLBACK CloseAnyBox(HWND, UINT, UINT_PTR, DWORD) {
   for (HWND box : MessageBoxes()) {
     ++seenBox.Count;
+    if (MessageBoxSkin->FocusControl == 0) MessageBoxSkin->SetFocusControl(MessageBoxButton1->GetId());
     PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 1);
   }
 }

@@ -71,7 +71,16 @@ int RunBox(HWND owner, const std::string& text, const MessageBoxOptions& options
   return RunBox(owner, text, options, run);
 }
 
-void PressKey(HWND box, WPARAM key) { PostMessageA(box, WM_KEYDOWN, key, 0); }
+// A key pressed on the box from inside its loop. The box's buttons take keys only while one
+// of them has the focus; a window of another process that takes the keyboard focus from the
+// box meanwhile clears it under Wine. The key therefore goes to the box at once, with the
+// focus on button 1 as the box opened with it.
+void PressKey(HWND box, WPARAM key) {
+  if (MessageBoxSkin->FocusControl == 0 && MessageBoxButton1->GetId() != 0) {
+    MessageBoxSkin->SetFocusControl(MessageBoxButton1->GetId());
+  }
+  SendMessageA(box, WM_KEYDOWN, key, 0);
+}
 
 void ClickAt(HWND box, const RectF& bounds) {
   const int x = static_cast<int>(bounds.X + bounds.Width / 2);

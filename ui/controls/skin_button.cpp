@@ -1,5 +1,7 @@
 #include "ui/controls/skin_button.h"
 
+#include <oleacc.h>
+
 #include <utility>
 
 #include "ui/controls/button_face.h"
@@ -22,6 +24,31 @@ bool RegisterAccelerator(HWND window, int controlId, std::string_view text) {
   if (amp == std::string_view::npos) return false;
   const unsigned char key = amp + 1 < text.size() ? static_cast<unsigned char>(text[amp + 1]) : 0;
   return SendMessageA(window, SKM_SETACCELERATOR, static_cast<WPARAM>(controlId), static_cast<LPARAM>(key)) == 1;
+}
+
+std::string SkinButton::AccessibleName() const {
+  // "&&" stands for one "&"; a single "&" only marks the access key. ("&" is never a GBK
+  // trail byte, so the bytes can be walked one by one.)
+  std::string name;
+  for (std::size_t i = 0; i < CaptionText.size(); ++i) {
+    if (CaptionText[i] == '&') {
+      if (i + 1 < CaptionText.size() && CaptionText[i + 1] == '&') name += '&', ++i;
+      continue;
+    }
+    name += CaptionText[i];
+  }
+  return name;
+}
+
+long SkinButton::AccessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
+
+std::string SkinButton::AccessibleShortcut() const {
+  // The key is the byte after the first "&", as the window's accelerator takes it.
+  const std::size_t amp = CaptionText.find('&');
+  if (amp == std::string::npos || amp + 1 >= CaptionText.size()) return {};
+  const unsigned char key = static_cast<unsigned char>(CaptionText[amp + 1]);
+  if (key < 0x21 || key > 0x7E) return {};
+  return std::string("Alt+") + static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key);
 }
 
 GpFont* SkinButton::GetFont() const { return OwnFont ? OwnFont.Get() : DefaultFont; }

@@ -55,6 +55,11 @@ class SkinButton : public SkinControl {
   // Stores a given caption, registers its access key and redraws; returns the caption.
   std::string Caption(std::optional<std::string> text = std::nullopt);
 
+  // The caption without its access-key marks; a push button; "Alt+" and the access key.
+  std::string AccessibleName() const override;
+  long AccessibleRole() const override;
+  std::string AccessibleShortcut() const override;
+
   // The default font, or the button's own.
   GpFont* GetFont() const;
   bool HasOwnFont() const { return static_cast<bool>(OwnFont); }

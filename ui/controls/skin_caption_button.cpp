@@ -1,5 +1,7 @@
 #include "ui/controls/skin_caption_button.h"
 
+#include <oleacc.h>
+
 #include "ui/controls/control_paint.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/model/window_model.h"
@@ -65,6 +67,25 @@ void SkinCaptionButton::PaintLook(HWND window, CaptionLook look, int fadeLevel, 
   FadeLevel = fadeLevel;
   EndControlPaint(windowIndex, controlIndex, bounds, 0, present, 0, 0);
 }
+
+std::string SkinCaptionButton::AccessibleName() const {
+  switch (ButtonType) {
+    case CaptionClose:
+      return "关闭";
+    case CaptionMaximise: {
+      const WindowRecord* record = FindRecord(WindowIndex);
+      return record && IsZoomed(record->Hwnd) ? "还原" : "最大化";
+    }
+    case CaptionMinimise:
+      return "最小化";
+    case CaptionSkin:
+      return "换肤";
+    default:
+      return HostedControl::TipText;
+  }
+}
+
+long SkinCaptionButton::AccessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
 
 void SkinCaptionButton::RunCommand(HWND window) const {
   switch (ButtonType) {

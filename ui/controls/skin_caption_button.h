@@ -25,6 +25,11 @@ class SkinCaptionButton : public SkinControl {
   // The CaptionFlags bit the button was made for (CaptionClose, CaptionMaximise, ...).
   int GetButtonType() const { return ButtonType; }
 
+  // Named by its kind ("关闭", "最大化"/"还原", "最小化", "换肤"; the others by their tip);
+  // a push button.
+  std::string AccessibleName() const override;
+  long AccessibleRole() const override;
+
   int LastMessage = 0;  // the last message handled (a disabled button's mouse input is not)
   int FadeLevel = 0;
   int ButtonType = 0;

@@ -1,5 +1,7 @@
 #include "ui/controls/skin_label.h"
 
+#include <oleacc.h>
+
 #include <utility>
 
 #include "ui/controls/control_paint.h"
@@ -52,6 +54,8 @@ int SkinLabel::Create(HWND host, const std::string& text, int x, int y, int widt
   if (visible) Redraw();
   return ControlId;
 }
+
+long SkinLabel::AccessibleRole() const { return ROLE_SYSTEM_STATICTEXT; }
 
 std::string SkinLabel::Text(std::optional<std::string> text) {
   if (text) {

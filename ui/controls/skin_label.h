@@ -57,6 +57,10 @@ class SkinLabel : public SkinControl {
 
   // Each stores a given value and redraws the label; each returns the current value.
   std::string Text(std::optional<std::string> text = std::nullopt);
+
+  // The label's text; static text.
+  std::string AccessibleName() const override { return text_; }
+  long AccessibleRole() const override;
   void SetTextColour(ARGB colour);
   ARGB GradientStart(std::optional<ARGB> value = std::nullopt);
   ARGB GradientEnd(std::optional<ARGB> value = std::nullopt);

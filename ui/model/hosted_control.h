@@ -41,6 +41,13 @@ class HostedControl {
   // Shows `text` in the host window's tooltip.
   virtual void ShowTip(const std::string& text) = 0;
 
+  // What assistive technology is told about the control (the window's IAccessible asks).
+  // Name: the text a reader speaks, empty for none. Role: a ROLE_SYSTEM_* value (default
+  // graphic). Shortcut: the key that clicks it, such as "Alt+S"; empty for none.
+  virtual std::string AccessibleName() const { return {}; }
+  virtual long AccessibleRole() const { return 0x28; }  // ROLE_SYSTEM_GRAPHIC
+  virtual std::string AccessibleShortcut() const { return {}; }
+
   int Disabled = 0;     // drawn disabled, never pressed, focused or clicked
   int WindowIndex = 0;  // host window's index in WindowTable; 0 when not registered
   int ControlId = 0;    // unique within the host window; 0 when not registered

@@ -7,6 +7,7 @@
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
 #include "ui/render/frame_composition.h"
+#include "ui/window/window_accessible.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ void SkinWindow::Detach(HWND window) {
     SetPropA(window, kPreviousProcedureProperty, reinterpret_cast<HANDLE>(OldWndProc));
   }
   ShowFocusFrame = 0;
+  // A screen reader that still holds the window's object gets failures from now on.
+  DisconnectAccessible(window);
   RemovePropA(window, kSkinWindowProperty);
   Accelerators.clear();
 

@@ -8,6 +8,7 @@
 #include "ui/render/frame_composition.h"
 #include "ui/window/mouse_point.h"
 #include "ui/window/skin_window.h"
+#include "ui/window/window_accessible.h"
 
 namespace {
 
@@ -197,6 +198,23 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return reinterpret_cast<LRESULT>(BackgroundImage.GetHandle());
     case SKM_GETTHEMECOLOUR:
       return static_cast<LRESULT>(ThemeColour);
+    case WM_GETOBJECT:
+      if (const LRESULT answer = AnswerGetObject(window, wParam, lParam); answer > 0) return answer;
+      return FinishMessage(window, message, wParam, lParam);
+    case SKM_ACCDEFAULTACTION: {
+      // An accessibility client's "press": what a click on the control does.
+      const int id = static_cast<int>(wParam);
+      const int index = FindControl(WindowIndex, id);
+      if (index == 0) return 0;
+      const ControlRecord& record = ControlRecordOf(WindowIndex, index);
+      if (record.Visible == 0 || record.Control->Disabled != 0) return 0;
+      SendToControl(WindowIndex, index, window, MsgClick, 0, 0, 1, 0);
+      if (!IsAttachedTo(window) || FindControl(WindowIndex, id) == 0) return 0;
+      RaiseControlEvent(ControlEventRoutine(OnClick), window, FindControl(WindowIndex, id));
+      if (!IsAttachedTo(window) || FindControl(WindowIndex, id) == 0) return 0;
+      SendToControl(WindowIndex, FindControl(WindowIndex, id), window, WM_PAINT, 0, -1, 1, 0);
+      return 0;
+    }
     default:
       return FinishMessage(window, message, wParam, lParam);
   }

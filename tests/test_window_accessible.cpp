@@ -1,0 +1,233 @@
+// The accessibility face of a skinned window: what a screen reader finds through
+// AccessibleObjectFromWindow, the posted default action, and an object outliving its window.
+#include <gtest/gtest.h>
+
+#include <oleacc.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/support/skin_test_window.h"
+#include "tests/support/test_support.h"
+#include "ui/controls/skin_button.h"
+#include "ui/controls/skin_label.h"
+#include "ui/window/skin_window.h"
+
+namespace {
+
+constexpr IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+class WindowAccessibleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureEngineStarted();
+    com_ = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  }
+  void TearDown() override {
+    if (SUCCEEDED(com_)) CoUninitialize();
+  }
+
+  static IAccessible* ObjectOf(HWND window) {
+    IAccessible* object = nullptr;
+    EXPECT_EQ(AccessibleObjectFromWindow(window, OBJID_CLIENT, kIidAccessible, reinterpret_cast<void**>(&object)),
+              S_OK);
+    return object;
+  }
+
+  HRESULT com_ = E_FAIL;
+};
+
+VARIANT Child(long id) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+// A BSTR property as a wide string; "<none>" when the call gave no string.
+template <typename Getter>
+std::wstring Text(Getter getter) {
+  BSTR text = nullptr;
+  getter(&text);
+  if (!text) return L"<none>";
+  std::wstring result(text, SysStringLen(text));
+  SysFreeString(text);
+  return result;
+}
+
+struct ChildInfo {
+  long Id;
+  std::wstring Name;
+  long Role;
+  long State;
+  RECT Screen;
+};
+
+// The child named `name`; Id 0 when there is none.
+ChildInfo FindChild(IAccessible* object, const std::wstring& name) {
+  long count = 0;
+  object->get_accChildCount(&count);
+  for (long id = 1; id <= count; ++id) {
+    const std::wstring childName = Text([&](BSTR* out) { return object->get_accName(Child(id), out); });
+    if (childName != name) continue;
+    ChildInfo info{id, childName, 0, 0, {}};
+    VARIANT v;
+    object->get_accRole(Child(id), &v);
+    info.Role = v.lVal;
+    object->get_accState(Child(id), &v);
+    info.State = v.lVal;
+    long x = 0, y = 0, w = 0, h = 0;
+    object->accLocation(&x, &y, &w, &h, Child(id));
+    info.Screen = {x, y, x + w, y + h};
+    return info;
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST_F(WindowAccessibleTest, ListsTheVisibleControlsWithNamesRolesStatesAndPlaces) {
+  TestHostWindow host(289, 206, WS_POPUP | WS_MINIMIZEBOX, 60, 70);
+  SkinWindow skin;
+  skin.Create(host, {.ThemeColour = 0x00804020});
+  SetWindowTextA(host, "主窗口");
+  SkinButton repair;
+  repair.Create(host, "一键定位", 20, 60, 90, 30);
+  SkinButton save;
+  save.Create(host, "&Save", 120, 60, 60, 30);
+  save.TipText(std::string("保存设置"));
+  SkinLabel label;
+  label.Create(host, "状态：正常", 20, 110, 150, 20);
+  SkinButton hidden;
+  hidden.Create(host, "隐藏", 20, 140, 60, 30, {.Visible = 0});
+  SkinButton off;
+  off.Create(host, "停用", 100, 140, 60, 30);
+  off.Disabled(1);
+
+  IAccessible* object = ObjectOf(host);
+  ASSERT_NE(object, nullptr);
+
+  long count = 0;
+  EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+  // Close and minimise, the icon, and four of the five controls.
+  EXPECT_EQ(count, 7);
+
+  RECT client{};
+  GetWindowRect(host, &client);
+  const ChildInfo button = FindChild(object, L"一键定位");
+  ASSERT_NE(button.Id, 0);
+  EXPECT_EQ(button.Role, ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(button.Screen.left, client.left + 20);
+  EXPECT_EQ(button.Screen.top, client.top + 60);
+  EXPECT_EQ(button.Screen.right - button.Screen.left, 90);
+  EXPECT_EQ(button.Screen.bottom - button.Screen.top, 30);
+  EXPECT_TRUE(button.State & STATE_SYSTEM_FOCUSABLE);
+  EXPECT_FALSE(button.State & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE));
+
+  const ChildInfo saveInfo = FindChild(object, L"Save");
+  ASSERT_NE(saveInfo.Id, 0) << "the access-key mark is not spoken";
+  EXPECT_EQ(Text([&](BSTR* out) { return object->get_accKeyboardShortcut(Child(saveInfo.Id), out); }), L"Alt+S");
+  EXPECT_EQ(Text([&](BSTR* out) { return object->get_accDescription(Child(saveInfo.Id), out); }), L"保存设置");
+  EXPECT_EQ(Text([&](BSTR* out) { return object->get_accDefaultAction(Child(saveInfo.Id), out); }), L"按下");
+
+  const ChildInfo labelInfo = FindChild(object, L"状态：正常");
+  ASSERT_NE(labelInfo.Id, 0);
+  EXPECT_EQ(labelInfo.Role, ROLE_SYSTEM_STATICTEXT);
+  EXPECT_FALSE(labelInfo.State & STATE_SYSTEM_FOCUSABLE);
+  EXPECT_EQ(Text([&](BSTR* out) { return object->get_accDefaultAction(Child(labelInfo.Id), out); }), L"<none>");
+
+  EXPECT_TRUE(FindChild(object, L"停用").State & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_EQ(FindChild(object, L"隐藏").Id, 0) << "hidden controls are not listed";
+  EXPECT_EQ(FindChild(object, L"关闭").Role, ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_NE(FindChild(object, L"最小化").Id, 0);
+  // The icon carries the window's title; the window itself too.
+  EXPECT_EQ(FindChild(object, L"主窗口").Role, ROLE_SYSTEM_GRAPHIC);
+  EXPECT_EQ(Text([&](BSTR* out) { return object->get_accName(Child(CHILDID_SELF), out); }), L"主窗口");
+
+  // Hit test and navigation agree with the list.
+  VARIANT hit;
+  EXPECT_EQ(object->accHitTest(button.Screen.left + 5, button.Screen.top + 5, &hit), S_OK);
+  EXPECT_EQ(hit.vt, VT_I4);
+  EXPECT_EQ(hit.lVal, button.Id);
+  VARIANT next;
+  EXPECT_EQ(object->accNavigate(NAVDIR_NEXT, Child(button.Id), &next), S_OK);
+  EXPECT_EQ(next.lVal, saveInfo.Id);
+  EXPECT_EQ(object->accNavigate(NAVDIR_NEXT, Child(count), &next), S_FALSE);
+  EXPECT_EQ(object->get_accName(Child(count + 1), nullptr), E_POINTER);
+  BSTR none = nullptr;
+  EXPECT_EQ(object->get_accName(Child(count + 1), &none), E_INVALIDARG);
+
+  // The focus the window reports follows the focus control.
+  SetFocus(host);
+  skin.SetFocusControl(save.GetId());
+  VARIANT focus;
+  EXPECT_EQ(object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.vt, VT_I4);
+  EXPECT_EQ(focus.lVal, saveInfo.Id);
+  EXPECT_TRUE(FindChild(object, L"Save").State & STATE_SYSTEM_FOCUSED);
+
+  object->Release();
+}
+
+TEST_F(WindowAccessibleTest, DefaultActionClicksFromTheMessageLoop) {
+  TestHostWindow host;
+  SkinWindow skin;
+  skin.Create(host, {.ThemeColour = 0x00804020});
+  SkinButton repair;
+  repair.Create(host, "一键定位", 20, 60, 90, 30);
+  SkinLabel label;
+  label.Create(host, "说明", 20, 110, 150, 20);
+  int clicks = 0;
+  int clickedId = 0;
+  skin.SetOnClick([&](HWND, int id, HostedControl*, int) {
+    ++clicks;
+    clickedId = id;
+  });
+
+  IAccessible* object = ObjectOf(host);
+  ASSERT_NE(object, nullptr);
+  const long id = FindChild(object, L"一键定位").Id;
+  ASSERT_NE(id, 0);
+  PumpMessages();
+  EXPECT_EQ(object->accDoDefaultAction(Child(id)), S_OK);
+  EXPECT_EQ(clicks, 0) << "the click is posted, not run inside the client's call";
+  PumpMessages();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clickedId, repair.GetId());
+
+  EXPECT_EQ(object->accDoDefaultAction(Child(FindChild(object, L"说明").Id)), DISP_E_MEMBERNOTFOUND);
+  repair.Disabled(1);
+  EXPECT_EQ(object->accDoDefaultAction(Child(id)), S_OK);
+  PumpMessages();
+  EXPECT_EQ(clicks, 1) << "a disabled button is not clicked";
+  object->Release();
+}
+
+TEST_F(WindowAccessibleTest, AnObjectOutlivingItsWindowFailsCleanly) {
+  auto host = std::make_unique<TestHostWindow>();
+  auto skin = std::make_unique<SkinWindow>();
+  skin->Create(*host, {.ThemeColour = 0x00804020});
+  SkinButton button;
+  button.Create(*host, "确定", 20, 60, 90, 30);
+  IAccessible* object = ObjectOf(*host);
+  ASSERT_NE(object, nullptr);
+  IAccessible* again = ObjectOf(*host);
+  EXPECT_EQ(again, object) << "one object per window";
+  if (again) again->Release();
+
+  const HWND handle = host->Handle();
+  host->Destroy();
+  long count = -1;
+  EXPECT_EQ(object->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
+  BSTR name = nullptr;
+  EXPECT_EQ(object->get_accName(Child(1), &name), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(name, nullptr);
+  EXPECT_EQ(object->accDoDefaultAction(Child(1)), CO_E_OBJNOTCONNECTED);
+  VARIANT hit;
+  EXPECT_EQ(object->accHitTest(100, 100, &hit), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(GetPropA(handle, "Morvane.Accessible"), nullptr);
+  skin.reset();
+  EXPECT_EQ(object->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(object->Release(), 0u) << "the window's reference went with it";
+}

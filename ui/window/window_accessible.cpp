@@ -1,0 +1,413 @@
+#include "ui/window/window_accessible.h"
+
+#include <oleacc.h>
+
+#include <cmath>
+#include <string>
+
+#include "ui/engine/text_codec.h"
+#include "ui/model/window_model.h"
+#include "ui/window/input_routing.h"
+#include "ui/window/skin_window.h"
+
+namespace {
+
+// Spelled out: the import libraries' IID symbols differ between toolchains.
+constexpr IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+constexpr IID kIidDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// Where the window keeps its object (holding one reference) once a client asked for it.
+constexpr const char* kAccessibleProperty = "Morvane.Accessible";
+
+constexpr unsigned kGbk = 936;
+
+// The default action of every control that can be clicked.
+constexpr const char* kPressAction = "按下";
+
+BSTR ToBstr(const std::string& gbk) {
+  const std::wstring wide = AnsiToWide(gbk, kGbk);
+  return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+}
+
+// A text result: S_FALSE and no string for an empty text.
+HRESULT TextResult(const std::string& gbk, BSTR* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (gbk.empty()) return S_FALSE;
+  *out = ToBstr(gbk);
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+std::string WindowTitle(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  std::string title(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+  const int copied = GetWindowTextA(window, title.data(), static_cast<int>(title.size()));
+  title.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return title;
+}
+
+// The skin of `window` while it is attached; null otherwise.
+SkinWindow* LiveSkin(HWND window) {
+  if (!IsWindow(window)) return nullptr;
+  auto* skin = static_cast<SkinWindow*>(GetPropA(window, kSkinWindowProperty));
+  return skin && skin->IsAttachedTo(window) ? skin : nullptr;
+}
+
+// The control index of child id `child`; 0 when there is none.
+int ControlIndexOfChild(int windowIndex, long child) {
+  const WindowRecord* record = FindRecord(windowIndex);
+  if (!record || child < 1) return 0;
+  long seen = 0;
+  for (std::size_t i = 0; i < record->ControlTable.size(); ++i) {
+    if (record->ControlTable[i]->Visible == 0) continue;
+    if (++seen == child) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+long ChildCount(int windowIndex) {
+  const WindowRecord* record = FindRecord(windowIndex);
+  if (!record) return 0;
+  long count = 0;
+  for (const auto& control : record->ControlTable) count += control->Visible != 0 ? 1 : 0;
+  return count;
+}
+
+VARIANT ChildVariant(long child) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = child;
+  return v;
+}
+
+class WindowAccessible final : public IAccessible {
+ public:
+  explicit WindowAccessible(HWND window) : window_(window) {}
+
+  void Disconnect() { connected_ = false; }
+
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (IsEqualIID(iid, kIidUnknown) || IsEqualIID(iid, kIidDispatch) || IsEqualIID(iid, kIidAccessible)) {
+      *out = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+
+  // IDispatch: not offered; clients use the IAccessible methods.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+
+  // IAccessible
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+    if (!parent) return E_POINTER;
+    *parent = nullptr;
+    if (!Skin()) return CO_E_OBJNOTCONNECTED;
+    return CreateStdAccessibleObject(window_, OBJID_WINDOW, kIidDispatch, reinterpret_cast<void**>(parent));
+  }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    SkinWindow* skin = Skin();
+    if (!skin) return CO_E_OBJNOTCONNECTED;
+    *count = ChildCount(skin->WindowIndex);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    // The children are simple elements: no object of their own.
+    return index == 0 ? E_INVALIDARG : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = nullptr;
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    SkinWindow* skin = Skin();
+    if (index == 0) return TextResult(WindowTitle(window_), name);
+    const ControlRecord& record = ControlRecordOf(skin->WindowIndex, index);
+    if (skin->IconControl.ControlId != 0 && record.ControlId == skin->IconControl.ControlId) {
+      return TextResult(WindowTitle(window_), name);
+    }
+    return TextResult(record.Control->AccessibleName(), name);
+  }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    if (!value) return E_POINTER;
+    *value = nullptr;
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
+  }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+    if (!description) return E_POINTER;
+    *description = nullptr;
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    if (index == 0) return S_FALSE;
+    return TextResult(ControlRecordOf(Skin()->WindowIndex, index).Control->TipText, description);
+  }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    if (!role) return E_POINTER;
+    VariantInit(role);
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    role->vt = VT_I4;
+    role->lVal = index == 0 ? ROLE_SYSTEM_CLIENT : ControlRecordOf(Skin()->WindowIndex, index).Control->AccessibleRole();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    if (!state) return E_POINTER;
+    VariantInit(state);
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    state->vt = VT_I4;
+    state->lVal = index == 0 ? WindowState() : ControlState(*Skin(), index);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
+    if (help) *help = nullptr;
+    return Skin() ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, long* topic) override {
+    if (file) *file = nullptr;
+    if (topic) *topic = 0;
+    return Skin() ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+    if (!shortcut) return E_POINTER;
+    *shortcut = nullptr;
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    if (index == 0) return S_FALSE;
+    return TextResult(ControlRecordOf(Skin()->WindowIndex, index).Control->AccessibleShortcut(), shortcut);
+  }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+    if (!focus) return E_POINTER;
+    VariantInit(focus);
+    SkinWindow* skin = Skin();
+    if (!skin) return CO_E_OBJNOTCONNECTED;
+    if (GetFocus() != window_) return S_FALSE;
+    const long child = AccessibleChildId(skin->WindowIndex, skin->FocusControl);
+    *focus = ChildVariant(child != 0 ? child : CHILDID_SELF);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+    if (!selection) return E_POINTER;
+    VariantInit(selection);
+    return Skin() ? S_FALSE : CO_E_OBJNOTCONNECTED;
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    if (!action) return E_POINTER;
+    *action = nullptr;
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    return TextResult(index != 0 && Clickable(*Skin(), index) ? kPressAction : "", action);
+  }
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    if (flags != SELFLAG_TAKEFOCUS || index == 0) return DISP_E_MEMBERNOTFOUND;
+    SkinWindow* skin = Skin();
+    const ControlRecord& record = ControlRecordOf(skin->WindowIndex, index);
+    if (record.Pressable == 0 || record.Control->Disabled != 0) return E_INVALIDARG;
+    skin->SetFocusControl(record.ControlId);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
+    if (!left || !top || !width || !height) return E_POINTER;
+    *left = *top = *width = *height = 0;
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    RECT r{};
+    if (index == 0) {
+      GetClientRect(window_, &r);
+    } else {
+      const RectF& b = ControlRecordOf(Skin()->WindowIndex, index).Bounds;
+      r = {static_cast<LONG>(std::floor(b.X)), static_cast<LONG>(std::floor(b.Y)),
+           static_cast<LONG>(std::ceil(b.X + b.Width)), static_cast<LONG>(std::ceil(b.Y + b.Height))};
+    }
+    POINT origin{r.left, r.top};
+    ClientToScreen(window_, &origin);
+    *left = origin.x;
+    *top = origin.y;
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
+    if (!end) return E_POINTER;
+    VariantInit(end);
+    int index = 0;
+    const HRESULT hr = Resolve(start, &index);
+    if (FAILED(hr)) return hr;
+    const long count = ChildCount(Skin()->WindowIndex);
+    const long from = index == 0 ? 0 : start.lVal;
+    long to = 0;
+    switch (direction) {
+      case NAVDIR_FIRSTCHILD:
+        if (from != 0) return E_INVALIDARG;
+        to = 1;
+        break;
+      case NAVDIR_LASTCHILD:
+        if (from != 0) return E_INVALIDARG;
+        to = count;
+        break;
+      case NAVDIR_NEXT:
+        if (from == 0) return DISP_E_MEMBERNOTFOUND;  // the window's own siblings: not ours
+        to = from + 1;
+        break;
+      case NAVDIR_PREVIOUS:
+        if (from == 0) return DISP_E_MEMBERNOTFOUND;
+        to = from - 1;
+        break;
+      default:
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    if (to < 1 || to > count) return S_FALSE;
+    *end = ChildVariant(to);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override {
+    if (!hit) return E_POINTER;
+    VariantInit(hit);
+    SkinWindow* skin = Skin();
+    if (!skin) return CO_E_OBJNOTCONNECTED;
+    POINT p{x, y};
+    ScreenToClient(window_, &p);
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (!PtInRect(&client, p)) return S_FALSE;
+    const int index = HitTestControlsAt(skin->WindowIndex, p.x, p.y);
+    const long child = AccessibleChildId(skin->WindowIndex, index);
+    *hit = ChildVariant(child != 0 ? child : CHILDID_SELF);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    SkinWindow* skin = Skin();
+    if (index == 0 || !Clickable(*skin, index)) return DISP_E_MEMBERNOTFOUND;
+    const int id = ControlRecordOf(skin->WindowIndex, index).ControlId;
+    return PostMessageA(window_, SKM_ACCDEFAULTACTION, static_cast<WPARAM>(id), 0) ? S_OK : E_FAIL;
+  }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+ private:
+  ~WindowAccessible() = default;
+
+  // The window's skin while this object is connected to it; null once it is not.
+  SkinWindow* Skin() const { return connected_ ? LiveSkin(window_) : nullptr; }
+
+  // Checks a child id: CHILDID_SELF gives index 0, a listed child its control index.
+  HRESULT Resolve(const VARIANT& child, int* index) const {
+    *index = 0;
+    SkinWindow* skin = Skin();
+    if (!skin) return CO_E_OBJNOTCONNECTED;
+    if (child.vt != VT_I4) return E_INVALIDARG;
+    if (child.lVal == CHILDID_SELF) return S_OK;
+    *index = ControlIndexOfChild(skin->WindowIndex, child.lVal);
+    return *index != 0 ? S_OK : E_INVALIDARG;
+  }
+
+  long WindowState() const {
+    long state = STATE_SYSTEM_FOCUSABLE;
+    if (GetFocus() == window_) state |= STATE_SYSTEM_FOCUSED;
+    if (!IsWindowVisible(window_)) state |= STATE_SYSTEM_INVISIBLE;
+    return state;
+  }
+
+  static bool IsIcon(const SkinWindow& skin, const ControlRecord& record) {
+    return skin.IconControl.ControlId != 0 && record.ControlId == skin.IconControl.ControlId;
+  }
+
+  // Buttons and caption buttons; not the icon, whose click opens a menu at the mouse.
+  static bool Clickable(const SkinWindow& skin, int index) {
+    const ControlRecord& record = ControlRecordOf(skin.WindowIndex, index);
+    return (record.Pressable != 0 || record.Kind == ControlKind::CaptionButton) && !IsIcon(skin, record);
+  }
+
+  long ControlState(const SkinWindow& skin, int index) const {
+    const ControlRecord& record = ControlRecordOf(skin.WindowIndex, index);
+    long state = 0;
+    if (record.Control->Disabled != 0) state |= STATE_SYSTEM_UNAVAILABLE;
+    if (record.Visible == 0) state |= STATE_SYSTEM_INVISIBLE;
+    // What Tab can reach: pressable controls besides the caption buttons and the icon.
+    if (record.Pressable != 0 && record.Kind != ControlKind::CaptionButton && !IsIcon(skin, record) &&
+        record.Control->Disabled == 0) {
+      state |= STATE_SYSTEM_FOCUSABLE;
+    }
+    if (skin.FocusControl == index && GetFocus() == window_) state |= STATE_SYSTEM_FOCUSED;
+    if (skin.HoverControl == index) state |= STATE_SYSTEM_HOTTRACKED;
+    if (skin.Pressing != 0 && skin.PressedControl == index) state |= STATE_SYSTEM_PRESSED;
+    return state;
+  }
+
+  HWND window_;
+  bool connected_ = true;
+  LONG references_ = 1;
+};
+
+}  // namespace
+
+long AccessibleChildId(int windowIndex, int controlIndex) {
+  if (!IsValidIndex(windowIndex, controlIndex, true)) return 0;
+  const WindowRecord& record = RecordOf(windowIndex);
+  if (record.ControlTable[static_cast<std::size_t>(controlIndex) - 1]->Visible == 0) return 0;
+  long child = 0;
+  for (int i = 1; i <= controlIndex; ++i) child += record.ControlTable[static_cast<std::size_t>(i) - 1]->Visible != 0;
+  return child;
+}
+
+LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (static_cast<LONG>(lParam) != OBJID_CLIENT || !LiveSkin(window)) return 0;
+  auto* object = static_cast<WindowAccessible*>(GetPropA(window, kAccessibleProperty));
+  if (!object) {
+    object = new WindowAccessible(window);  // the property holds this first reference
+    if (!SetPropA(window, kAccessibleProperty, object)) {
+      object->Release();
+      return 0;
+    }
+  }
+  return LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(object));
+}
+
+void DisconnectAccessible(HWND window) {
+  auto* object = static_cast<WindowAccessible*>(RemovePropA(window, kAccessibleProperty));
+  if (!object) return;
+  object->Disconnect();
+  object->Release();
+}

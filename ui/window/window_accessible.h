@@ -1,0 +1,22 @@
+// The Active Accessibility face of a skinned window: an IAccessible for its client area
+// whose children are the window's visible controls, in the order of its control table
+// (the Tab order). Child id n (1-based) is the n-th visible control.
+#pragma once
+
+#include <windows.h>
+
+// Posted by accDoDefaultAction: wParam is the id of the control to click. The click runs
+// from the window's own message loop, never inside the client's call.
+inline constexpr UINT SKM_ACCDEFAULTACTION = 0x2810;
+
+// Answers WM_GETOBJECT: for OBJID_CLIENT of a skinned window, the window's object (made on
+// the first request); otherwise nothing (0) and the default handling applies.
+LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam);
+
+// Cuts the window's object off from the window, if one was handed out: every later call of
+// a client that still holds it fails with CO_E_OBJNOTCONNECTED.
+void DisconnectAccessible(HWND window);
+
+// The child id of control `controlIndex` of window `windowIndex`; 0 when it is not listed
+// (hidden, or not a valid index).
+long AccessibleChildId(int windowIndex, int controlIndex);
