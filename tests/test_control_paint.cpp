@@ -2,8 +2,11 @@
 // it at once or as a fade driven by the control's timer, and scaled image drawing.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <vector>
 
+#include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_surface.h"
@@ -55,55 +58,20 @@ class PaintedControl : public SkinControl {
   std::vector<ControlMessage> Log;
 };
 
-// What went to the screen: each constant-alpha blend and each layered-window update.
-struct Blend {
-  HDC Target;
-  RECT Area;
-  int Alpha;
-};
-struct LayeredUpdate {
-  HWND Window;
-  bool HasDirty;
-  RECT Dirty;
-};
-std::vector<Blend> blends;
-std::vector<LayeredUpdate> updates;
-
-BOOL WINAPI RecordingAlphaBlend(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy,
-                                int sourceWidth, int sourceHeight, BLENDFUNCTION blend) {
-  blends.push_back({target, {x, y, x + width, y + height}, blend.SourceConstantAlpha});
-  return AlphaBlend(target, x, y, width, height, source, sx, sy, sourceWidth, sourceHeight, blend);
-}
-
-BOOL WINAPI RecordingUpdateLayered(HWND window, const UPDATELAYEREDWINDOWINFO* info) {
-  updates.push_back({window, info->prcDirty != nullptr, info->prcDirty ? *info->prcDirty : RECT{}});
-  return UpdateLayeredWindowIndirect(window, info);
-}
-
-std::vector<int> Alphas() {
-  std::vector<int> alphas;
-  for (const Blend& b : blends) alphas.push_back(b.Alpha);
-  return alphas;
-}
 
 class ControlPaintTest : public testing::Test {
  protected:
   void SetUp() override {
     EnsureEngineStarted();
-    AlphaBlendCall = RecordingAlphaBlend;
-    UpdateLayeredWindowCall = RecordingUpdateLayered;
+    recorder = std::make_unique<GraphicsRecorder>();
   }
-  void TearDown() override {
-    AlphaBlendCall = AlphaBlend;
-    UpdateLayeredWindowCall = UpdateLayeredWindowIndirect;
-    blends.clear();
-    updates.clear();
-  }
+  void TearDown() override { recorder.reset(); }
+
+  std::unique_ptr<GraphicsRecorder> recorder;  // what reaches the screen
 
   void Skin(const SkinOptions& options = {.ThemeColour = kGrey, .CaptionFlags = 0, .FixedSize = 1}) {
     skin.Create(host, options);
-    blends.clear();
-    updates.clear();
+    recorder->Clear();
   }
   WindowRecord& Record() { return RecordOf(skin.WindowIndex); }
   std::uint32_t Frame(int x, int y) { return SurfacePixel(Record().FrameSurface, x, y); }
@@ -140,19 +108,19 @@ TEST_F(ControlPaintTest, CompositePaintOnlyDrawsIntoTheFrame) {
   SendToControl(skin.WindowIndex, 1, host, WM_PAINT, 0, -1, 0, 0);
   EXPECT_EQ(Frame(40, 40), 0x12345678u) << "nothing was copied from the background";
   EXPECT_EQ(Frame(50, 50), kRed);
-  EXPECT_TRUE(blends.empty());
-  EXPECT_TRUE(updates.empty());
+  EXPECT_TRUE(recorder->Blends.empty());
+  EXPECT_TRUE(recorder->Updates.empty());
   EXPECT_FALSE(TimerRuns(control));
 
   // Shown by the control itself, its rectangle is restored from the background first.
   control.StartLevel = 1;
   control.Redraw();
   EXPECT_EQ(Frame(40, 40), Background(40, 40));
-  ASSERT_EQ(blends.size(), 1u);
-  EXPECT_EQ(blends[0].Target, Record().WindowDc);
-  EXPECT_EQ(blends[0].Alpha, 255);
-  EXPECT_EQ(blends[0].Area.left, 40);
-  EXPECT_EQ(blends[0].Area.bottom, 70);
+  ASSERT_EQ(recorder->Blends.size(), 1u);
+  EXPECT_EQ(recorder->Blends[0].Target, Record().WindowDc);
+  EXPECT_EQ(recorder->Blends[0].Alpha, 255);
+  EXPECT_EQ(recorder->Blends[0].Area().left, 40);
+  EXPECT_EQ(recorder->Blends[0].Area().bottom, 70);
 }
 
 TEST_F(ControlPaintTest, FadeRisesBy51PerTickAndStopsOnTheTickAfterFull) {
@@ -169,15 +137,15 @@ TEST_F(ControlPaintTest, FadeRisesBy51PerTickAndStopsOnTheTickAfterFull) {
     SCOPED_TRACE(c.start);
     PaintedControl control(kRed, c.start);
     control.Register(host, MakeRectF(40, 40, 30, 30), ControlKind::Button);
-    blends.clear();
+    recorder->Blends.clear();
     control.Redraw();
-    EXPECT_TRUE(blends.empty()) << "the ticks show the new look";
+    EXPECT_TRUE(recorder->Blends.empty()) << "the ticks show the new look";
     ASSERT_TRUE(TimerRuns(control));
     for (std::size_t i = 0; i < c.shown.size(); ++i) Tick(control);
-    EXPECT_EQ(Alphas(), c.shown);
+    EXPECT_EQ(recorder->Alphas(), c.shown);
     EXPECT_TRUE(TimerRuns(control));
     Tick(control);
-    EXPECT_EQ(Alphas(), c.shown) << "the stopping tick shows nothing";
+    EXPECT_EQ(recorder->Alphas(), c.shown) << "the stopping tick shows nothing";
     EXPECT_FALSE(TimerRuns(control));
     EXPECT_FALSE(KillTimer(host, ControlTimerId(skin.WindowIndex, 1)));
     EXPECT_EQ(control.FadeLevel, 0);
@@ -201,9 +169,9 @@ TEST_F(ControlPaintTest, ShowsAtOnceWithoutAFade) {
     plain.Create(window, {.CaptionFlags = 0, .AnimateControls = c.animate, .FixedSize = 1});
     PaintedControl control(kRed, c.start);
     control.Register(window, MakeRectF(40, 40, 30, 30), ControlKind::Button);
-    blends.clear();
+    recorder->Blends.clear();
     control.Redraw();
-    EXPECT_EQ(Alphas(), std::vector<int>{255});
+    EXPECT_EQ(recorder->Alphas(), std::vector<int>{255});
     EXPECT_TRUE(RecordOf(plain.WindowIndex).ControlTimers.empty());
   }
 }
@@ -214,16 +182,16 @@ TEST_F(ControlPaintTest, NewPaintDuringAFadeCompletesItThenFadesAgain) {
   control.Register(host, MakeRectF(40, 40, 30, 30), ControlKind::Button);
   control.Redraw();
   Tick(control);
-  ASSERT_EQ(Alphas(), std::vector<int>{204});
+  ASSERT_EQ(recorder->Alphas(), std::vector<int>{204});
   control.Colour = kBlue;
   control.Redraw();
-  EXPECT_EQ(Alphas(), (std::vector<int>{204, 255})) << "the old look is completed first";
+  EXPECT_EQ(recorder->Alphas(), (std::vector<int>{204, 255})) << "the old look is completed first";
   EXPECT_EQ(Frame(50, 50), kBlue);
   ASSERT_TRUE(TimerRuns(control));
   Tick(control);
   Tick(control);
   Tick(control);
-  EXPECT_EQ(Alphas(), (std::vector<int>{204, 255, 204, 255}));
+  EXPECT_EQ(recorder->Alphas(), (std::vector<int>{204, 255, 204, 255}));
   EXPECT_FALSE(TimerRuns(control));
 }
 
@@ -288,7 +256,7 @@ TEST_F(ControlPaintTest, BusyWindowPreparesNothing) {
   BeginControlPaint(skin.WindowIndex, 1, MakeRectF(40, 40, 30, 30), 153, 1);
   skin.Busy = 0;
   EXPECT_EQ(Frame(40, 40), 0x12345678u);
-  EXPECT_TRUE(blends.empty()) << "not even a running fade is completed";
+  EXPECT_TRUE(recorder->Blends.empty()) << "not even a running fade is completed";
 }
 
 TEST_F(ControlPaintTest, LayeredWindowPresentsTheWholeSurfaceUnlessItShowedItLast) {
@@ -297,15 +265,15 @@ TEST_F(ControlPaintTest, LayeredWindowPresentsTheWholeSurfaceUnlessItShowedItLas
   control.Register(host, MakeRectF(40, 40, 30, 30), ControlKind::Button);
   Record().LastPresented = nullptr;  // the screen shows another surface
   control.Redraw();
-  ASSERT_EQ(blends.size(), 1u);
-  EXPECT_EQ(blends[0].Target, Record().PresentSurface.Dc);
-  ASSERT_EQ(updates.size(), 1u);
-  EXPECT_FALSE(updates[0].HasDirty);
+  ASSERT_EQ(recorder->Blends.size(), 1u);
+  EXPECT_EQ(recorder->Blends[0].Target, Record().PresentSurface.Dc);
+  ASSERT_EQ(recorder->Updates.size(), 1u);
+  EXPECT_FALSE(recorder->Updates[0].HasDirty);
   control.Redraw();
-  ASSERT_GE(updates.size(), 2u);
-  ASSERT_TRUE(updates.back().HasDirty);
-  EXPECT_EQ(updates.back().Dirty.left, 40);
-  EXPECT_EQ(updates.back().Dirty.right, 70);
+  ASSERT_GE(recorder->Updates.size(), 2u);
+  ASSERT_TRUE(recorder->Updates.back().HasDirty);
+  EXPECT_EQ(recorder->Updates.back().Dirty.left, 40);
+  EXPECT_EQ(recorder->Updates.back().Dirty.right, 70);
   EXPECT_EQ(Record().LastPresented, Record().PresentSurface.Dc);
 }
 

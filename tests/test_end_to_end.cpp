@@ -110,19 +110,6 @@ COLORREF ScreenPixel(HWND window, POINT at) {
 bool RedDominates(COLORREF c) { return GetRValue(c) > GetBValue(c) + 40 && GetRValue(c) > GetGValue(c) + 40; }
 bool BlueDominates(COLORREF c) { return GetBValue(c) > GetRValue(c) + 40 && GetBValue(c) > GetGValue(c) + 40; }
 
-std::vector<std::string> ListDirectory(const std::string& directory) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  const HANDLE find = FindFirstFileA((directory + "*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = entry.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
-  return names;
-}
-
 // Equal bytes; else the first line that differs.
 testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
   if (actual == expected) return testing::AssertionSuccess();

@@ -116,21 +116,6 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// Names in a directory (given with its trailing backslash), sorted.
-std::vector<std::string> ListDirectory(const std::string& directory) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((directory + "*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = entry.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(find, &entry));
-  FindClose(find);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void RemoveTree(const std::string& directory) {
   for (const std::string& name : ListDirectory(directory)) {
     const std::string full = directory + name;

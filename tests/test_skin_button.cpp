@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/controls/skin_button.h"
@@ -130,35 +131,10 @@ Cover Coverage(Px face, std::uint32_t actual, ARGB caption) {
   return {channel(face.r, full.r, a.r), channel(face.g, full.g, a.g), channel(face.b, full.b, a.b)};
 }
 
-// Counts what reaches the screen: constant-alpha blends (with their opacities) and
-// layered-window updates.
-std::vector<int> gBlends;
-int gLayeredUpdates = 0;
-BOOL WINAPI CountBlend(HDC target, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh,
-                       BLENDFUNCTION blend) {
-  gBlends.push_back(blend.SourceConstantAlpha);
-  return AlphaBlend(target, x, y, w, h, source, sx, sy, sw, sh, blend);
-}
-BOOL WINAPI CountLayered(HWND window, const UPDATELAYEREDWINDOWINFO* info) {
-  ++gLayeredUpdates;
-  return UpdateLayeredWindowIndirect(window, info);
-}
-struct PresentCounter {
-  PresentCounter() {
-    gBlends.clear();
-    gLayeredUpdates = 0;
-    AlphaBlendCall = CountBlend;
-    UpdateLayeredWindowCall = CountLayered;
-  }
-  ~PresentCounter() {
-    AlphaBlendCall = AlphaBlend;
-    UpdateLayeredWindowCall = UpdateLayeredWindowIndirect;
-  }
-  int Presents() const { return static_cast<int>(gBlends.size()) + gLayeredUpdates; }
-  void Reset() {
-    gBlends.clear();
-    gLayeredUpdates = 0;
-  }
+// Counts what reaches the screen: constant-alpha blends and layered-window updates.
+struct PresentCounter : GraphicsRecorder {
+  int Presents() const { return static_cast<int>(Blends.size() + Updates.size()); }
+  void Reset() { Clear(); }
 };
 
 std::vector<GpFont*> gDeletedFonts;
@@ -336,7 +312,7 @@ TEST_F(SkinButtonTest, EachLookFadesInFromItsOwnStartLevel) {
       SendMessageA(w.Host, WM_TIMER, w.Record().ControlTimers.front().Id, 0);
     }
     EXPECT_TRUE(w.Record().ControlTimers.empty()) << "the fade stops once it is full";
-    EXPECT_EQ(gBlends, row.Opacities);
+    EXPECT_EQ(counter.Alphas(), row.Opacities);
     EXPECT_EQ(button.GetFadeLevel(), 0);
     ReleaseCapture();
   }

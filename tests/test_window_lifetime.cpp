@@ -5,13 +5,13 @@
 
 #include <functional>
 
+#include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/controls/unregister_control.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/frame_composition.h"
-#include "ui/render/layered_present.h"
 #include "ui/window/skin_window.h"
 #include "ui/window/window_proc.h"
 
@@ -46,27 +46,6 @@ void ExpectUnskinned(const SkinWindow& skin) {
   EXPECT_EQ(skin.FadeLevel, 0);
   EXPECT_TRUE(WindowTable.empty());
 }
-
-// The dirty rectangle of every layered update while in scope (null: the whole surface).
-class PresentRecorder {
- public:
-  PresentRecorder() {
-    current_ = this;
-    UpdateLayeredWindowCall = Record;
-  }
-  ~PresentRecorder() {
-    UpdateLayeredWindowCall = UpdateLayeredWindowIndirect;
-    current_ = nullptr;
-  }
-  std::vector<bool> WholeSurface;
-
- private:
-  static BOOL WINAPI Record(HWND window, const UPDATELAYEREDWINDOWINFO* info) {
-    current_->WholeSurface.push_back(info->prcDirty == nullptr);
-    return UpdateLayeredWindowIndirect(window, info);
-  }
-  static inline PresentRecorder* current_ = nullptr;
-};
 
 }  // namespace
 
@@ -388,17 +367,19 @@ TEST_F(WindowLifetimeTest, APartialRedrawAfterAnotherSurfaceWasShownShowsTheWhol
   TestHostWindow host;
   skin.Create(host, {.CaptionFlags = 0, .LayerAlpha = 200, .FixedSize = 1});
   WindowRecord& record = RecordOf(skin.WindowIndex);
-  PresentRecorder presents;
+  GraphicsRecorder presents;
   RedrawRect(record, MakeRectF(100, 100, 20, 20));
   // A close effect that the application then cancels leaves the screen transparent.
   skin.CloseEffect = 1;
   skin.OnMessage = [](HWND, UINT message, WPARAM, LPARAM) -> LRESULT { return message == WM_CLOSE ? 0 : -1; };
   SendMessageA(host, WM_CLOSE, 0, 0);
   ASSERT_TRUE(IsWindow(host));
-  presents.WholeSurface.clear();
+  presents.Clear();
   RedrawRect(record, MakeRectF(100, 100, 20, 20));
   RedrawRect(record, MakeRectF(100, 100, 20, 20));
-  EXPECT_EQ(presents.WholeSurface, (std::vector<bool>{true, false}));
+  ASSERT_EQ(presents.Updates.size(), 2u);
+  EXPECT_FALSE(presents.Updates[0].HasDirty) << "the whole surface first";
+  EXPECT_TRUE(presents.Updates[1].HasDirty);
 }
 
 TEST_F(WindowLifetimeTest, ARepaintStartedInsideARepaintOwnsTheFrame) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/window/skin_window.h"
@@ -10,54 +11,6 @@
 #include "ui/window/window_proc.h"
 
 namespace {
-
-struct BlendCall {
-  HDC Target;
-  int X, Y, Width, Height;
-  int Alpha;
-};
-
-// Records every blend and layered update the library makes while in scope.
-class GraphicsRecorder {
- public:
-  GraphicsRecorder() {
-    current_ = this;
-    AlphaBlendCall = RecordBlend;
-    UpdateLayeredWindowCall = RecordUpdate;
-  }
-  ~GraphicsRecorder() {
-    AlphaBlendCall = AlphaBlend;
-    UpdateLayeredWindowCall = UpdateLayeredWindowIndirect;
-    current_ = nullptr;
-  }
-  std::vector<int> AlphasInto(HDC target) const {
-    std::vector<int> alphas;
-    for (const BlendCall& b : Blends) {
-      if (b.Target == target) alphas.push_back(b.Alpha);
-    }
-    return alphas;
-  }
-
-  std::vector<BlendCall> Blends;
-  std::vector<HDC> Updates;
-  std::function<void(HDC, SIZE)> OnUpdate;
-
- private:
-  // The seams take the system's calling convention, which a lambda does not have in the
-  // 32-bit build.
-  static BOOL WINAPI RecordBlend(HDC target, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh,
-                                 BLENDFUNCTION blend) {
-    current_->Blends.push_back({target, x, y, w, h, blend.SourceConstantAlpha});
-    return AlphaBlend(target, x, y, w, h, source, sx, sy, sw, sh, blend);
-  }
-  static BOOL WINAPI RecordUpdate(HWND window, const UPDATELAYEREDWINDOWINFO* info) {
-    current_->Updates.push_back(info->hdcSrc);
-    if (current_->OnUpdate) current_->OnUpdate(info->hdcSrc, info->psize ? *info->psize : SIZE{});
-    return UpdateLayeredWindowIndirect(window, info);
-  }
-
-  static inline GraphicsRecorder* current_ = nullptr;
-};
 
 // The largest alpha of any pixel of the 32-bit bitmap selected into `dc`.
 int MaxAlphaOf(HDC dc, SIZE size) {
@@ -272,7 +225,7 @@ TEST_F(WindowProcTest, ZoomEffectFadesInConstantSteps) {
   GraphicsRecorder recorder;
   PlayCloseEffect(skin.WindowIndex, 2);
   std::vector<int> alphas;
-  for (const BlendCall& blend : recorder.Blends) alphas.push_back(blend.Alpha);
+  for (const RecordedBlend& blend : recorder.Blends) alphas.push_back(blend.Alpha);
   ASSERT_EQ(alphas.size(), 20u);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(alphas[i], 150 - 7 * i);
   // Drawn a few pixels larger at first, then shrinking to 24 pixels smaller.
@@ -300,7 +253,7 @@ TEST_F(WindowProcTest, WipesMoveTheirEdgeAndKeepTheirFirstLine) {
     PlayCloseEffect(skin.WindowIndex, row.effect);
     const int dimension = row.columns ? 289 : 206;
     bool touchesZero = false;
-    for (const BlendCall& b : recorder.Blends) {
+    for (const RecordedBlend& b : recorder.Blends) {
       EXPECT_EQ(row.columns ? b.Width : b.Height, 1);
       const int line = row.columns ? b.X : b.Y;
       if (line == 0 && b.Alpha > 0) touchesZero = true;
@@ -309,7 +262,7 @@ TEST_F(WindowProcTest, WipesMoveTheirEdgeAndKeepTheirFirstLine) {
     ASSERT_GE(static_cast<int>(recorder.Blends.size()), dimension);
     const bool fromFarEdge = row.effect == 3 || row.effect == 5;
     for (int i = 1; i <= dimension; ++i) {
-      const BlendCall& b = recorder.Blends[i - 1];
+      const RecordedBlend& b = recorder.Blends[i - 1];
       EXPECT_EQ(row.columns ? b.X : b.Y, fromFarEdge ? dimension - i : i) << "line " << i << " of the first step";
     }
     // Step i draws dimension - (i - 1) * (dimension / 25) lines.
@@ -320,7 +273,7 @@ TEST_F(WindowProcTest, WipesMoveTheirEdgeAndKeepTheirFirstLine) {
       EXPECT_FALSE(touchesZero) << "line 0 is never drawn";
     }
     // The lines next to the moving edge fade out.
-    const BlendCall& last = recorder.Blends[dimension - 1];
+    const RecordedBlend& last = recorder.Blends[dimension - 1];
     EXPECT_EQ(last.Alpha, 0);
     EXPECT_EQ(recorder.Blends[0].Alpha, 255);
   }

@@ -1,10 +1,10 @@
 // Window property operations and event setters of a skinned window.
 #include <gtest/gtest.h>
 
+#include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/model/window_model.h"
-#include "ui/render/layered_present.h"
 #include "ui/window/skin_window.h"
 
 namespace {
@@ -12,28 +12,6 @@ namespace {
 class WindowPropertiesTest : public testing::Test {
  protected:
   void SetUp() override { EnsureEngineStarted(); }
-};
-
-// Constant alphas of the blends into surfaces other than `except` while in scope.
-class BlendRecorder {
- public:
-  BlendRecorder() {
-    current_ = this;
-    AlphaBlendCall = Record;
-  }
-  ~BlendRecorder() {
-    AlphaBlendCall = AlphaBlend;
-    current_ = nullptr;
-  }
-  std::vector<std::pair<HDC, int>> Blends;
-
- private:
-  static BOOL WINAPI Record(HDC target, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh,
-                            BLENDFUNCTION blend) {
-    current_->Blends.emplace_back(target, blend.SourceConstantAlpha);
-    return AlphaBlend(target, x, y, w, h, source, sx, sy, sw, sh, blend);
-  }
-  static inline BlendRecorder* current_ = nullptr;
 };
 
 }  // namespace
@@ -160,11 +138,11 @@ TEST_F(WindowPropertiesTest, ShowWithEffectFadesInSteps) {
     TestHostWindow host;
     skin.Create(host, {.CaptionFlags = 0, .LayerAlpha = 150});
     HDC present = RecordOf(skin.WindowIndex).PresentSurface.Dc;
-    BlendRecorder recorder;
+    GraphicsRecorder recorder;
     skin.ShowWithEffect(1);
     std::vector<int> scratch;
-    for (const auto& [target, alpha] : recorder.Blends) {
-      if (target != present) scratch.push_back(alpha);
+    for (const RecordedBlend& blend : recorder.Blends) {
+      if (blend.Target != present) scratch.push_back(blend.Alpha);
     }
     std::vector<int> expected{1};
     for (int i = 1; i <= 25; ++i) expected.push_back(6 * (i - 1));

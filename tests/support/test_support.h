@@ -11,6 +11,9 @@ void EnsureEngineStarted();
 // Whole contents of a file of the source tree, given relative to the project root.
 std::vector<std::uint8_t> ReadSourceFile(const std::string& relative);
 
+// Names in a directory (given with its trailing backslash), sorted; "." and ".." left out.
+std::vector<std::string> ListDirectory(const std::string& directory);
+
 // A fresh empty directory under the temporary directory; removed with its contents by
 // the destructor.
 class ScratchDirectory {
