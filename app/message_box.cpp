@@ -1,5 +1,7 @@
 #include "app/message_box.h"
 
+#include <oleacc.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -161,7 +163,10 @@ int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions&
   if (!box) return kCancelCode;
 
   // Every way out below ends here: the box is gone and its owner takes input again.
+  bool dialogStarted = false;
   auto finish = [&] {
+    // Assistive technology hears that the dialog it announced is over.
+    if (dialogStarted) NotifyWinEvent(EVENT_SYSTEM_DIALOGEND, box, OBJID_WINDOW, CHILDID_SELF);
     if (IsWindow(box)) {
       if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
       DestroyWindow(box);
@@ -177,6 +182,7 @@ int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions&
   MessageBoxSkin->SetOnResized(LayoutMessageBoxButtons);
   MessageBoxSkin->Create(box, {.ThemeColour = kBoxThemeColour, .CaptionFlags = kBoxCaptionFlags,
                                .LayerAlpha = kBoxLayerAlpha, .AnimateControls = 0, .FixedSize = 1});
+  MessageBoxSkin->ClientRole = ROLE_SYSTEM_DIALOG;
   MessageBoxSkin->SetOnClick(OnMessageBoxClick);
   MessageBoxSkin->SetOnKeyDown(OnMessageBoxKeyDown);
 
@@ -199,6 +205,10 @@ int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions&
 
   ShowWindow(box, SW_SHOWNORMAL);
   if (owner) EnableWindow(owner, FALSE);
+  if (IsWindow(box)) {
+    NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, box, OBJID_WINDOW, CHILDID_SELF);
+    dialogStarted = true;
+  }
   RunModalLoop(box);
   return finish();
 }

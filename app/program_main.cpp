@@ -1,5 +1,7 @@
 #include "app/program_main.h"
 
+#include <objbase.h>
+
 #include <cstdlib>
 
 #include "app/app_globals.h"
@@ -95,11 +97,15 @@ int RunMessageLoop() {
 int ProgramMain() {
   ConstructGlobals();
   std::atexit(ReleaseGlobals);
+  // The thread is a single-threaded apartment: screen readers in other processes reach the
+  // windows' accessible objects through it, and the open-file dialog expects one.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   EngineStartup();
   if (HWND window = CreateMainWindow()) {
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     RunMessageLoop();
   }
+  if (SUCCEEDED(com)) CoUninitialize();
   return 0;
 }

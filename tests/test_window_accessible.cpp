@@ -6,16 +6,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "tests/support/accessible_client.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/controls/skin_button.h"
 #include "ui/controls/skin_label.h"
+#include "ui/model/window_model.h"
 #include "ui/window/skin_window.h"
+#include "ui/window/window_accessible.h"
 
 namespace {
-
-constexpr IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
 class WindowAccessibleTest : public testing::Test {
  protected:
@@ -28,62 +30,13 @@ class WindowAccessibleTest : public testing::Test {
   }
 
   static IAccessible* ObjectOf(HWND window) {
-    IAccessible* object = nullptr;
-    EXPECT_EQ(AccessibleObjectFromWindow(window, OBJID_CLIENT, kIidAccessible, reinterpret_cast<void**>(&object)),
-              S_OK);
+    IAccessible* object = AccessibleOf(window);
+    EXPECT_NE(object, nullptr);
     return object;
   }
 
   HRESULT com_ = E_FAIL;
 };
-
-VARIANT Child(long id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
-
-// A BSTR property as a wide string; "<none>" when the call gave no string.
-template <typename Getter>
-std::wstring Text(Getter getter) {
-  BSTR text = nullptr;
-  getter(&text);
-  if (!text) return L"<none>";
-  std::wstring result(text, SysStringLen(text));
-  SysFreeString(text);
-  return result;
-}
-
-struct ChildInfo {
-  long Id;
-  std::wstring Name;
-  long Role;
-  long State;
-  RECT Screen;
-};
-
-// The child named `name`; Id 0 when there is none.
-ChildInfo FindChild(IAccessible* object, const std::wstring& name) {
-  long count = 0;
-  object->get_accChildCount(&count);
-  for (long id = 1; id <= count; ++id) {
-    const std::wstring childName = Text([&](BSTR* out) { return object->get_accName(Child(id), out); });
-    if (childName != name) continue;
-    ChildInfo info{id, childName, 0, 0, {}};
-    VARIANT v;
-    object->get_accRole(Child(id), &v);
-    info.Role = v.lVal;
-    object->get_accState(Child(id), &v);
-    info.State = v.lVal;
-    long x = 0, y = 0, w = 0, h = 0;
-    object->accLocation(&x, &y, &w, &h, Child(id));
-    info.Screen = {x, y, x + w, y + h};
-    return info;
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -226,8 +179,69 @@ TEST_F(WindowAccessibleTest, AnObjectOutlivingItsWindowFailsCleanly) {
   EXPECT_EQ(object->accDoDefaultAction(Child(1)), CO_E_OBJNOTCONNECTED);
   VARIANT hit;
   EXPECT_EQ(object->accHitTest(100, 100, &hit), CO_E_OBJNOTCONNECTED);
-  EXPECT_EQ(GetPropA(handle, "Morvane.Accessible"), nullptr);
   skin.reset();
   EXPECT_EQ(object->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(object->Release(), 0u) << "the window's reference went with it";
 }
+
+TEST_F(WindowAccessibleTest, RaisesEventsForFocusStatesNamesAndVisibility) {
+  WinEventRecorder events;
+  ASSERT_TRUE(events.Hooked());
+  TestHostWindow host;
+  SkinWindow skin;
+  skin.Create(host, {.ThemeColour = 0x00804020});
+  SkinButton first;
+  first.Create(host, "一键定位", 20, 60, 90, 30);
+  SkinButton second;
+  second.Create(host, "&Save", 120, 60, 60, 30);
+  SkinLabel label;
+  label.Create(host, "说明", 20, 110, 150, 20);
+  SetForegroundWindow(host);
+  SetFocus(host);
+  PumpMessages();
+
+  // Tab moves the focus: the control that gets it is reported, before any client asked.
+  const long firstChild = AccessibleChildId(skin.WindowIndex, FindControl(skin.WindowIndex, first.GetId()));
+  const long secondChild = AccessibleChildId(skin.WindowIndex, FindControl(skin.WindowIndex, second.GetId()));
+  events.Take(host);
+  SendMessageA(host, WM_KEYDOWN, VK_TAB, 0);
+  SendMessageA(host, WM_KEYUP, VK_TAB, 0);
+  EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_FOCUS, host, OBJID_CLIENT, firstChild})));
+  SendMessageA(host, WM_KEYDOWN, VK_TAB, 0);
+  SendMessageA(host, WM_KEYUP, VK_TAB, 0);
+  EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_FOCUS, host, OBJID_CLIENT, secondChild})));
+  IAccessible* object = ObjectOf(host);
+  ASSERT_NE(object, nullptr);
+  VARIANT focus;
+  EXPECT_EQ(object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.lVal, secondChild) << "the reported focus and the object agree";
+
+  // With a client holding the object: states, names and the list itself.
+  events.Take(host);
+  const RECT b = {20, 60, 110, 90};
+  SendMessageA(host, WM_MOUSEMOVE, 0, MAKELPARAM(b.left + 5, b.top + 5));
+  EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_STATECHANGE, host, OBJID_CLIENT, firstChild})))
+      << "hover";
+  first.Disabled(1);
+  EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_STATECHANGE, host, OBJID_CLIENT, firstChild})))
+      << "disabled";
+  label.Text(std::string("已修复"));
+  const long labelChild = AccessibleChildId(skin.WindowIndex, FindControl(skin.WindowIndex, label.GetId()));
+  EXPECT_EQ((events.Take(host)), (std::vector<WinEvent>{{EVENT_OBJECT_NAMECHANGE, host, OBJID_CLIENT, labelChild}}));
+  second.Caption(std::string("&Save all"));
+  EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_NAMECHANGE, host, OBJID_CLIENT, secondChild})));
+
+  first.Visible(0);
+  std::vector<WinEvent> hidden = events.Take(host);
+  EXPECT_TRUE(Contains(hidden, (WinEvent{EVENT_OBJECT_HIDE, host, OBJID_CLIENT, firstChild})));
+  EXPECT_TRUE(Contains(hidden, (WinEvent{EVENT_OBJECT_REORDER, host, OBJID_CLIENT, CHILDID_SELF})));
+  first.Visible(1);
+  std::vector<WinEvent> shown = events.Take(host);
+  EXPECT_TRUE(Contains(shown, (WinEvent{EVENT_OBJECT_SHOW, host, OBJID_CLIENT, firstChild})));
+  EXPECT_TRUE(Contains(shown, (WinEvent{EVENT_OBJECT_REORDER, host, OBJID_CLIENT, CHILDID_SELF})));
+  label.Destroy();
+  EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_HIDE, host, OBJID_CLIENT, labelChild})));
+  EXPECT_TRUE(events.Take(host).empty()) << "nothing changed, nothing reported";
+  object->Release();
+}
+

@@ -8,6 +8,7 @@
 #include "ui/controls/control_paint.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
+#include "ui/model/accessible_changes.h"
 #include "ui/model/window_model.h"
 #include "ui/model/window_state.h"
 #include "ui/render/colour.h"
@@ -90,6 +91,7 @@ std::string SkinButton::Caption(std::optional<std::string> text) {
     CaptionText = std::move(*text);
     if (const WindowRecord* window = FindRecord(WindowIndex)) RegisterAccelerator(window->Hwnd, ControlId, CaptionText);
     Redraw();
+    AccessibleStateChanged(WindowIndex);
   }
   return CaptionText;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/controls/unregister_control.h"
+#include "ui/model/accessible_changes.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/frame_composition.h"
@@ -87,12 +88,14 @@ void SkinControl::Register(HWND host, const RectF& bounds, int kind, std::option
   HostedControl::TipText.clear();
   ToolId = 0;
   CursorId = cursorId.value_or(kArrowCursor);
+  AccessibleStateChanged(WindowIndex);
 }
 
 int SkinControl::Disabled(std::optional<int> value) {
   if (value) {
     HostedControl::Disabled = *value;
     Redraw();
+    AccessibleStateChanged(WindowIndex);
   }
   return HostedControl::Disabled;
 }
@@ -136,6 +139,9 @@ int SkinControl::Visible(std::optional<int> value) {
       if (FindControl(WindowIndex, ControlId) < 1) return 0;
       RedrawRect(WindowIndex, Bounds, 1);
     }
+    record = RecordOfControl(WindowIndex, ControlId);
+    if (!record) return 0;
+    AccessibleStateChanged(WindowIndex);
     record = RecordOfControl(WindowIndex, ControlId);
     if (!record) return 0;
   }
@@ -227,7 +233,10 @@ int SkinControl::Pressable(std::optional<int> value) {
 int SkinControl::Destroy() {
   if (ControlId == 0) return 1;
   Bounds = MakeRectF(0, 0, 0, 0);
-  return UnregisterControl(WindowIndex, ControlId);
+  const int windowIndex = WindowIndex;
+  const int removed = UnregisterControl(WindowIndex, ControlId);
+  AccessibleStateChanged(windowIndex);
+  return removed;
 }
 
 int SkinControl::Cursor(std::optional<int> value) {

@@ -7,6 +7,7 @@
 #include "ui/controls/control_paint.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
+#include "ui/model/accessible_changes.h"
 #include "ui/model/window_model.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
@@ -61,6 +62,7 @@ std::string SkinLabel::Text(std::optional<std::string> text) {
   if (text) {
     text_ = std::move(*text);
     Redraw();
+    AccessibleStateChanged(WindowIndex);
   }
   return text_;
 }

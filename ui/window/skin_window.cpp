@@ -163,7 +163,9 @@ void SkinWindow::Detach(HWND window) {
   }
   ShowFocusFrame = 0;
   // A screen reader that still holds the window's object gets failures from now on.
-  DisconnectAccessible(window);
+  DisconnectAccessible(*this);
+  ReportedFocusId = 0;
+  ClientRole = 0;
   RemovePropA(window, kSkinWindowProperty);
   Accelerators.clear();
 

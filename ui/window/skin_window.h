@@ -33,6 +33,8 @@ struct SkinOptions {
   std::optional<RECT> NineSliceRect;  // kept only for a picture-shaped window (FrameStyle 1)
 };
 
+class WindowAccessible;
+
 class SkinWindow : public WindowState {
  public:
   SkinWindow() = default;
@@ -53,6 +55,7 @@ class SkinWindow : public WindowState {
   bool IsAttachedTo(HWND window) const;
 
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT FinishMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                         std::optional<LRESULT> result = std::nullopt);
   void HandleSize(HWND window, int width, int height);
@@ -131,6 +134,13 @@ class SkinWindow : public WindowState {
   // control lying on the window icon.
   std::vector<std::unique_ptr<SkinCaptionButton>> CaptionButtons;
   SkinPicture IconControl;
+
+  // What assistive technology is told. ClientRole: the role of the client area, 0 for an
+  // ordinary window's (a message box says it is a dialog). Accessible: the window's object,
+  // once a client asked for it. ReportedFocusId: the control whose focus was last reported.
+  long ClientRole = 0;
+  WindowAccessible* Accessible = nullptr;
+  int ReportedFocusId = 0;
 
  private:
   unsigned RepaintGeneration = 0;  // counts repaints, so a repaint sees that a later one ran

@@ -2,10 +2,14 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/engine/text_codec.h"
+#include "ui/model/accessible_changes.h"
 #include "ui/model/window_model.h"
 #include "ui/window/input_routing.h"
 #include "ui/window/skin_window.h"
@@ -16,9 +20,6 @@ namespace {
 constexpr IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 constexpr IID kIidDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-
-// Where the window keeps its object (holding one reference) once a client asked for it.
-constexpr const char* kAccessibleProperty = "Morvane.Accessible";
 
 constexpr unsigned kGbk = 936;
 
@@ -82,11 +83,63 @@ VARIANT ChildVariant(long child) {
   return v;
 }
 
+}  // namespace
+
 class WindowAccessible final : public IAccessible {
  public:
-  explicit WindowAccessible(HWND window) : window_(window) {}
+  explicit WindowAccessible(HWND window) : window_(window) { TakeSnapshot(children_, name_); }
 
   void Disconnect() { connected_ = false; }
+
+  // Compares what a client reads now with the last snapshot and raises an event for every
+  // difference. The events go out after the snapshot is renewed: a client's handler that
+  // runs inside NotifyWinEvent reads the new state, and may even end the window.
+  void ReportChanges() {
+    // Reading the title sends the window a message, whose end reports again: not nested.
+    if (reporting_ || !Skin()) return;
+    std::vector<ChildSnapshot> now;
+    std::string name;
+    reporting_ = true;
+    TakeSnapshot(now, name);
+    reporting_ = false;
+    std::vector<std::pair<DWORD, long>> events;
+    auto childOf = [](const std::vector<ChildSnapshot>& list, int id) -> long {
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].ControlId == id) return static_cast<long>(i) + 1;
+      }
+      return 0;
+    };
+    bool reordered = now.size() != children_.size();
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+      if (childOf(now, children_[i].ControlId) == 0) events.emplace_back(EVENT_OBJECT_HIDE, static_cast<long>(i) + 1);
+    }
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      const long child = static_cast<long>(i) + 1;
+      const long before = childOf(children_, now[i].ControlId);
+      if (before != child) reordered = true;
+      if (before == 0) {
+        events.emplace_back(EVENT_OBJECT_SHOW, child);
+        continue;
+      }
+      const ChildSnapshot& old = children_[static_cast<std::size_t>(before) - 1];
+      if (old.State != now[i].State) events.emplace_back(EVENT_OBJECT_STATECHANGE, child);
+      if (old.Name != now[i].Name) events.emplace_back(EVENT_OBJECT_NAMECHANGE, child);
+    }
+    if (reordered) events.emplace_back(EVENT_OBJECT_REORDER, CHILDID_SELF);
+    if (name != name_) events.emplace_back(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
+    children_ = std::move(now);
+    name_ = std::move(name);
+    if (events.empty()) return;
+
+    AddRef();
+    reporting_ = true;
+    for (const auto& [event, child] : events) {
+      if (!Skin()) break;
+      NotifyWinEvent(event, window_, OBJID_CLIENT, child);
+    }
+    reporting_ = false;
+    Release();
+  }
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -150,11 +203,7 @@ class WindowAccessible final : public IAccessible {
     if (FAILED(hr)) return hr;
     SkinWindow* skin = Skin();
     if (index == 0) return TextResult(WindowTitle(window_), name);
-    const ControlRecord& record = ControlRecordOf(skin->WindowIndex, index);
-    if (skin->IconControl.ControlId != 0 && record.ControlId == skin->IconControl.ControlId) {
-      return TextResult(WindowTitle(window_), name);
-    }
-    return TextResult(record.Control->AccessibleName(), name);
+    return TextResult(ChildName(*skin, ControlRecordOf(skin->WindowIndex, index)), name);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     if (!value) return E_POINTER;
@@ -179,7 +228,7 @@ class WindowAccessible final : public IAccessible {
     const HRESULT hr = Resolve(child, &index);
     if (FAILED(hr)) return hr;
     role->vt = VT_I4;
-    role->lVal = index == 0 ? ROLE_SYSTEM_CLIENT : ControlRecordOf(Skin()->WindowIndex, index).Control->AccessibleRole();
+    role->lVal = index == 0 ? ClientRole(*Skin()) : ControlRecordOf(Skin()->WindowIndex, index).Control->AccessibleRole();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
@@ -376,10 +425,48 @@ class WindowAccessible final : public IAccessible {
     return state;
   }
 
+  // What a client reads of one listed control, as last reported.
+  struct ChildSnapshot {
+    int ControlId = 0;
+    long State = 0;
+    std::string Name;
+  };
+
+  static long ClientRole(const SkinWindow& skin) { return skin.ClientRole != 0 ? skin.ClientRole : ROLE_SYSTEM_CLIENT; }
+
+  std::string ChildName(const SkinWindow& skin, const ControlRecord& record) const {
+    return IsIcon(skin, record) ? WindowTitle(window_) : record.Control->AccessibleName();
+  }
+
+  void TakeSnapshot(std::vector<ChildSnapshot>& children, std::string& name) const {
+    children.clear();
+    name.clear();
+    SkinWindow* skin = Skin();
+    if (!skin) return;
+    const WindowRecord* record = FindRecord(skin->WindowIndex);
+    if (!record) return;
+    for (std::size_t i = 0; i < record->ControlTable.size(); ++i) {
+      const ControlRecord& control = *record->ControlTable[i];
+      if (control.Visible == 0) continue;
+      children.push_back({control.ControlId, ControlState(*skin, static_cast<int>(i) + 1), ChildName(*skin, control)});
+    }
+    name = WindowTitle(window_);
+  }
+
   HWND window_;
   bool connected_ = true;
+  bool reporting_ = false;
   LONG references_ = 1;
+  std::vector<ChildSnapshot> children_;
+  std::string name_;
 };
+
+namespace {
+
+void ReportChangesOfWindow(int windowIndex) {
+  auto* skin = dynamic_cast<SkinWindow*>(SkinOf(windowIndex));
+  if (skin && skin->Accessible) skin->Accessible->ReportChanges();
+}
 
 }  // namespace
 
@@ -393,21 +480,42 @@ long AccessibleChildId(int windowIndex, int controlIndex) {
 }
 
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
-  if (static_cast<LONG>(lParam) != OBJID_CLIENT || !LiveSkin(window)) return 0;
-  auto* object = static_cast<WindowAccessible*>(GetPropA(window, kAccessibleProperty));
-  if (!object) {
-    object = new WindowAccessible(window);  // the property holds this first reference
-    if (!SetPropA(window, kAccessibleProperty, object)) {
-      object->Release();
-      return 0;
-    }
+  SkinWindow* skin = LiveSkin(window);
+  if (static_cast<LONG>(lParam) != OBJID_CLIENT || !skin) return 0;
+  if (!skin->Accessible) {
+    skin->Accessible = new WindowAccessible(window);  // the skin holds this first reference
+    SetAccessibleChangeHandler(ReportChangesOfWindow);
   }
-  return LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(object));
+  return LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(skin->Accessible));
 }
 
-void DisconnectAccessible(HWND window) {
-  auto* object = static_cast<WindowAccessible*>(RemovePropA(window, kAccessibleProperty));
+void DisconnectAccessible(SkinWindow& skin) {
+  WindowAccessible* object = std::exchange(skin.Accessible, nullptr);
   if (!object) return;
   object->Disconnect();
   object->Release();
+}
+
+void ReportAccessibleChanges(SkinWindow& skin, HWND window) {
+  if (skin.Accessible) {
+    skin.Accessible->ReportChanges();
+    if (!skin.IsAttachedTo(window)) return;
+  }
+  // The focus: the control that has it while the window has the keyboard focus.
+  int focusId = 0;
+  if (IsValidIndex(skin.WindowIndex, skin.FocusControl, true)) {
+    const ControlRecord& record = ControlRecordOf(skin.WindowIndex, skin.FocusControl);
+    if (record.Visible != 0) focusId = record.ControlId;
+  }
+  if (focusId == skin.ReportedFocusId) return;
+  // A window without the keyboard focus only takes note: when it gets the focus, the
+  // reported id is cleared and the control is reported then.
+  const bool hadChild = skin.ReportedFocusId != 0;
+  skin.ReportedFocusId = focusId;
+  if (GetFocus() != window) return;
+  if (focusId != 0) {
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, AccessibleChildId(skin.WindowIndex, skin.FocusControl));
+  } else if (hadChild) {
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, CHILDID_SELF);
+  }
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+class SkinWindow;
+
 // Posted by accDoDefaultAction: wParam is the id of the control to click. The click runs
 // from the window's own message loop, never inside the client's call.
 inline constexpr UINT SKM_ACCDEFAULTACTION = 0x2810;
@@ -15,7 +17,12 @@ LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam);
 
 // Cuts the window's object off from the window, if one was handed out: every later call of
 // a client that still holds it fails with CO_E_OBJNOTCONNECTED.
-void DisconnectAccessible(HWND window);
+void DisconnectAccessible(SkinWindow& skin);
+
+// Raises the events of what changed since the last report: the focus moving to another
+// control (always), and, once a client holds the window's object, controls shown, hidden,
+// added or removed, their states (focused, hot, pressed, unavailable) and their names.
+void ReportAccessibleChanges(SkinWindow& skin, HWND window);
 
 // The child id of control `controlIndex` of window `windowIndex`; 0 when it is not listed
 // (hidden, or not a valid index).

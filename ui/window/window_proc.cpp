@@ -29,6 +29,16 @@ LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = HandleWindowMessage(window, message, wParam, lParam);
+  // Whatever the message changed of the controls is told to assistive technology. When the
+  // window gains or loses the keyboard focus, the system reports the window itself; the
+  // focused control is reported again after that.
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) ReportedFocusId = 0;
+  if (IsAttachedTo(window)) ReportAccessibleChanges(*this, window);
+  return result;
+}
+
+LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY: {
       MouseTracking = 0;
