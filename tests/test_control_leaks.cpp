@@ -1,14 +1,19 @@
 // Every kind of drawn control, created and destroyed many times while it fades, animates
-// and shows its tip, leaves no GDI object, USER object or GDI+ memory behind.
+// and shows its tip, leaves no GDI object, USER object or GDI+ memory behind; nor does a
+// window destroyed while a screen reader holds its accessible object.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 
+#include "tests/support/accessible_client.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/controls/skin_button.h"
@@ -18,6 +23,27 @@
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/window/skin_window.h"
+
+namespace {
+
+// Blocks this program's own code holds from the C++ heap. The system's libraries allocate
+// elsewhere, so this counts what our code keeps, apart from what Wine keeps.
+std::atomic<long> LiveAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size != 0 ? size : 1);
+  if (!block) throw std::bad_alloc();
+  ++LiveAllocations;
+  return block;
+}
+void operator delete(void* block) noexcept {
+  if (!block) return;
+  --LiveAllocations;
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -104,4 +130,61 @@ TEST_F(ControlLeakTest, FiveHundredControlsOfEachKindLeaveNothingBehind) {
     EXPECT_TRUE(RecordOf(w).ControlTimers.empty());
     EXPECT_EQ(SendMessageA(skin.TooltipWindow, TTM_GETTOOLCOUNT, 0, 0), 0);
   }
+}
+
+TEST_F(ControlLeakTest, WindowsCutOffWhileAScreenReaderHoldsTheirObjectLeaveNothingBehind) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // A window skinned, read, listened to, and cut off under the client's hands: its skin
+  // undone, or the window destroyed. Every later call fails, and the client's release
+  // frees the object. What is counted is what our code keeps: Wine keeps some 4 KB of
+  // every window ever created and 2 KB of every object it marshalled, which would drown
+  // a leaked object of a few hundred bytes in the committed memory.
+  TestHostWindow host;
+  auto cycle = [&host](bool destroyWindow) -> testing::AssertionResult {
+    std::unique_ptr<TestHostWindow> own = destroyWindow ? std::make_unique<TestHostWindow>() : nullptr;
+    const HWND window = own ? own->Handle() : host.Handle();
+    SkinWindow skin;
+    skin.Create(window, {.ThemeColour = 0x00705030});
+    SkinButton button;
+    button.Create(window, "&一键定位", 20, 40, 120, 60);
+    SkinLabel label;
+    label.Create(window, "一秒解决问题", 20, 110, 200, 24);
+    IAccessible* object = AccessibleOf(window);
+    if (!object) return testing::AssertionFailure() << "no object";
+    if (FindChild(object, L"一键定位").Id == 0) return testing::AssertionFailure() << "the button is not listed";
+    label.Text(std::string("已修复"));  // a change reported to the client
+    if (own) {
+      own->Destroy();
+    } else {
+      skin.Detach(window);
+    }
+    long count = -1;
+    BSTR name = nullptr;
+    VARIANT hit;
+    if (object->get_accChildCount(&count) != CO_E_OBJNOTCONNECTED ||
+        object->get_accName(Child(1), &name) != CO_E_OBJNOTCONNECTED || name != nullptr ||
+        object->accHitTest(60, 60, &hit) != CO_E_OBJNOTCONNECTED ||
+        object->accDoDefaultAction(Child(1)) != CO_E_OBJNOTCONNECTED) {
+      return testing::AssertionFailure() << "a call on a cut-off object did not fail cleanly";
+    }
+    const ULONG left = object->Release();
+    if (left != 0) return testing::AssertionFailure() << left << " references left";
+    return testing::AssertionSuccess();
+  };
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(cycle(true));
+    ASSERT_TRUE(cycle(false));
+  }
+  PumpMessages();
+  const int gdi = GdiObjectCount();
+  const int user = UserObjectCount();
+  const long blocks = LiveAllocations;
+  for (int round = 0; round < 200; ++round) {
+    ASSERT_TRUE(cycle(round % 2 == 0)) << "round " << round;
+  }
+  PumpMessages();
+  EXPECT_LE(GdiObjectCount(), gdi + 8);
+  EXPECT_LE(UserObjectCount(), user + 8);
+  EXPECT_EQ(LiveAllocations, blocks) << "blocks of our heap that outlive their window";
+  if (SUCCEEDED(com)) CoUninitialize();
 }

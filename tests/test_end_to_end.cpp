@@ -1,11 +1,14 @@
 // The built program, driven from this process as a user drives it: mouse and key messages
-// posted to its windows at the controls' positions, against a scratch IDE installation
+// posted to its windows at the places its controls have, against a scratch IDE installation
 // registered for .e files; what it then shows on screen and writes to disk is read back.
+// The controls are found as a screen reader in another process finds them, through the
+// windows' accessible objects, and what those objects tell is checked as well.
 //
 // The association is seen by every process of the Wine prefix: the tests of this program
 // take turns through a named mutex, and each removes its association again.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstring>
 #include <memory>
@@ -14,22 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/accessible_client.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/test_support.h"
 #include "ui/model/window_state.h"
 
 namespace {
 
-// Window coordinates of what the program places (the skinned window is all client area).
-// The repair button: (17, 32), 256 x 136.
-constexpr POINT kRepairButton{17 + 256 / 2, 32 + 136 / 2};
-// The caption buttons of the 289-pixel wide window with its 5-pixel frame margin, from the
-// right: close (242, 6) 39 x 19, minimise (214, 6) and the skin button (186, 6), 28 x 19.
-constexpr POINT kCloseButton{242 + 39 / 2, 6 + 19 / 2};
-constexpr POINT kSkinButton{186 + 28 / 2, 6 + 19 / 2};
-// Points free of controls, left and right of the window's middle.
+// Window coordinates of points free of controls, left and right of the window's middle (the
+// skinned window is all client area).
 constexpr POINT kLeftStrip{10, 100};
 constexpr POINT kRightStrip{278, 100};
+
+// What the main window's accessible object names its controls.
+constexpr wchar_t kRepairName[] = L"一键定位";
+constexpr wchar_t kCloseName[] = L"关闭";
+constexpr wchar_t kSkinName[] = L"换肤";
 
 constexpr char kProgId[] = "Morvane.EndToEnd";
 constexpr char kBoxCaption[] = "提示：";
@@ -95,6 +98,29 @@ void PostKey(HWND window, UINT key) {
   const LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16);
   PostMessageA(window, WM_KEYDOWN, key, down);
   PostMessageA(window, WM_KEYUP, key, down | static_cast<LPARAM>(0xC0000000u));
+}
+
+struct ReleaseObject {
+  void operator()(IAccessible* object) const { object->Release(); }
+};
+// An accessible object of the program, held by this process: a proxy into the program.
+using AccessiblePtr = std::unique_ptr<IAccessible, ReleaseObject>;
+
+// Posts a click at the middle of the control that `window`'s accessible object names `name`,
+// at the place the object gives for it.
+testing::AssertionResult ClickControl(HWND window, const std::wstring& name) {
+  const AccessiblePtr object(AccessibleOf(window));
+  if (!object) return testing::AssertionFailure() << "the window gives no accessible object";
+  const ChildInfo control = FindChild(object.get(), name);
+  if (control.Id == 0) return testing::AssertionFailure() << "the window lists no control named " << name;
+  const RECT& place = control.Screen;
+  if (place.right <= place.left || place.bottom <= place.top) {
+    return testing::AssertionFailure() << "the control " << name << " has no place on screen";
+  }
+  POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+  ScreenToClient(window, &at);
+  PostClick(window, at);
+  return testing::AssertionSuccess();
 }
 
 // The screen's pixel at window coordinates `at` of `window`, as 0x00BBGGRR.
@@ -293,6 +319,9 @@ class EndToEndTest : public testing::Test {
  protected:
   void SetUp() override {
     EnsureEngineStarted();
+    // The program's accessible objects are reached through COM from this thread.
+    com_ = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(SUCCEEDED(com_));
     turn_ = CreateMutexA(nullptr, FALSE, "Morvane.EndToEndTests");
     ASSERT_NE(turn_, nullptr);
     const DWORD waited = WaitForSingleObject(turn_, 100000);
@@ -315,6 +344,7 @@ class EndToEndTest : public testing::Test {
     association_.reset();
     if (haveTurn_) ReleaseMutex(turn_);
     if (turn_) CloseHandle(turn_);
+    if (SUCCEEDED(com_)) CoUninitialize();
   }
 
   void RegisterIde() {
@@ -371,6 +401,7 @@ class EndToEndTest : public testing::Test {
   std::unique_ptr<Program> program_;
   HANDLE turn_ = nullptr;
   bool haveTurn_ = false;
+  HRESULT com_ = E_FAIL;
 };
 
 // ---------------------------------------------------------------------------
@@ -423,7 +454,7 @@ TEST_P(RepairTest, ReportsTheOutcomeInAMessageBox) {
   const HWND main = program_->Main();
 
   if (row.How == Trigger::MouseOnButton) {
-    PostClick(main, kRepairButton);
+    ASSERT_TRUE(ClickControl(main, kRepairName));
   } else {
     PostKey(main, VK_TAB);  // the focus goes to the first control Tab can reach
     PostKey(main, VK_SPACE);
@@ -472,7 +503,7 @@ TEST_F(EndToEndTest, CancellingThePictureDialogChangesNothing) {
   const COLORREF left = ScreenPixel(main, kLeftStrip);
   const COLORREF right = ScreenPixel(main, kRightStrip);
 
-  PostClick(main, kSkinButton);
+  ASSERT_TRUE(ClickControl(main, kSkinName));
   const HWND dialog = program_->AwaitFileDialog();
   ASSERT_NE(dialog, nullptr) << "no open-file dialog disabling the main window";
   // Escape, where the dialog has its keyboard focus.
@@ -496,7 +527,7 @@ TEST_F(EndToEndTest, AChosenPictureBecomesTheBackground) {
   const HWND main = program_->Main();
   EXPECT_FALSE(RedDominates(ScreenPixel(main, kLeftStrip))) << "the program's own picture is blue";
 
-  PostClick(main, kSkinButton);
+  ASSERT_TRUE(ClickControl(main, kSkinName));
   ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(path));
 
   // Blue is the colour at the picture's sample point, 85 % across and down.
@@ -523,7 +554,7 @@ TEST_F(EndToEndTest, ATextFileNamedPngLeavesTheWindowWorking) {
   const HWND main = program_->Main();
   const LRESULT theme = program_->ThemeColour();
 
-  PostClick(main, kSkinButton);
+  ASSERT_TRUE(ClickControl(main, kSkinName));
   ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(path));
 
   EXPECT_TRUE(WaitUntil([&] { return program_->Picture() == 0; })) << "the old picture is gone";
@@ -531,7 +562,7 @@ TEST_F(EndToEndTest, ATextFileNamedPngLeavesTheWindowWorking) {
   // The theme colour alone: the same on both sides.
   EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(main, kLeftStrip) == ScreenPixel(main, kRightStrip); }));
   // And the window still repairs.
-  PostClick(main, kRepairButton);
+  ASSERT_TRUE(ClickControl(main, kRepairName));
   const HWND box = program_->AwaitMessageBox();
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(SameText(ReadFileBytes(ide_ + "tools\\link.ini"), ExpectedLinkIni()));
@@ -544,7 +575,7 @@ TEST_F(EndToEndTest, ATextFileNamedPngLeavesTheWindowWorking) {
 
 TEST_F(EndToEndTest, TheCloseButtonEndsTheProgram) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
-  PostClick(program_->Main(), kCloseButton);
+  ASSERT_TRUE(ClickControl(program_->Main(), kCloseName));
   EXPECT_EQ(program_->WaitForExit(), std::optional<DWORD>(0));
 }
 

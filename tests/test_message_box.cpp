@@ -12,6 +12,7 @@
 #include "app/message_box.h"
 #include "app/message_box_routines.h"
 #include "res/resource_ids.h"
+#include "tests/support/accessible_client.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/engine/embedded_resource.h"
@@ -460,6 +461,54 @@ TEST_F(MessageBoxTest, PanelShowsTheIconOfTheKind) {
       PressKey(box, VK_RETURN);
     });
   }
+}
+
+TEST_F(MessageBoxTest, ReadsAsADialogWithItsTextAndButtonsAndSaysWhenItOpensAndCloses) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  WinEventRecorder events;
+  ASSERT_TRUE(events.Hooked());
+  TestHostWindow owner;
+  HWND seen = nullptr;
+  long role = 0;
+  std::wstring name;
+  std::vector<ChildInfo> children;
+  std::vector<WinEvent> whileOpen;
+  RunBox(owner, "修复完成。", {.ButtonSet = 1, .Caption = std::string("结果")}, [&](HWND box) {
+    seen = box;
+    whileOpen = events.Take(box);
+    if (IAccessible* object = AccessibleOf(box)) {
+      role = RoleOf(object);
+      name = Text([&](BSTR* out) { return object->get_accName(Child(CHILDID_SELF), out); });
+      children = ListChildren(object);
+      object->Release();
+    }
+    PressKey(box, VK_RETURN);
+  });
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(role, ROLE_SYSTEM_DIALOG);
+  EXPECT_EQ(name, L"结果");
+  auto roleOf = [&](const std::wstring& childName) {
+    for (const ChildInfo& child : children) {
+      if (child.Name == childName) return child.Role;
+    }
+    return 0L;
+  };
+  EXPECT_EQ(roleOf(L"修复完成。"), ROLE_SYSTEM_STATICTEXT);
+  EXPECT_EQ(roleOf(L"确认"), ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(roleOf(L"取消"), ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(roleOf(L"关闭"), ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_TRUE(Contains(whileOpen, {EVENT_SYSTEM_DIALOGSTART, seen, OBJID_WINDOW, CHILDID_SELF}));
+  EXPECT_TRUE(Contains(events.Take(seen), {EVENT_SYSTEM_DIALOGEND, seen, OBJID_WINDOW, CHILDID_SELF}));
+  // A box that ends before it was shown announced nothing, and says nothing of its end.
+  HWND unseen = nullptr;
+  SkinMessageBox(owner, "x", {.Created = [&](HWND box, int, int) {
+    unseen = box;
+    DestroyWindow(box);
+  }});
+  const std::vector<WinEvent> early = events.Take(unseen);
+  EXPECT_FALSE(Contains(early, {EVENT_SYSTEM_DIALOGSTART, unseen, OBJID_WINDOW, CHILDID_SELF}));
+  EXPECT_FALSE(Contains(early, {EVENT_SYSTEM_DIALOGEND, unseen, OBJID_WINDOW, CHILDID_SELF}));
+  if (SUCCEEDED(com)) CoUninitialize();
 }
 
 TEST_F(MessageBoxTest, FiftyBoxesLeaveGdiAndUserObjectsWhereTheyWere) {
