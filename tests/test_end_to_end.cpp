@@ -579,4 +579,132 @@ TEST_F(EndToEndTest, TheCloseButtonEndsTheProgram) {
   EXPECT_EQ(program_->WaitForExit(), std::optional<DWORD>(0));
 }
 
+// ---------------------------------------------------------------------------
+// The program as a screen reader in another process reads and works it.
+
+std::wstring DescriptionOf(IAccessible* object, long child) {
+  return Text([&](BSTR* out) { return object->get_accDescription(Child(child), out); });
+}
+
+TEST_F(EndToEndTest, AScreenReaderReadsTheMainWindow) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const HWND main = program_->Main();
+  const AccessiblePtr object(AccessibleOf(main));
+  ASSERT_NE(object, nullptr) << "the program gives no accessible object for its window";
+  EXPECT_EQ(Text([&](BSTR* out) { return object->get_accName(Child(CHILDID_SELF), out); }), L"Morvane");
+
+  // The repair button, where the window shows it: (17, 32), 256 x 136 of its client area.
+  const ChildInfo repair = FindChild(object.get(), kRepairName);
+  ASSERT_NE(repair.Id, 0) << "no control named " << kRepairName;
+  EXPECT_EQ(repair.Role, ROLE_SYSTEM_PUSHBUTTON);
+  POINT origin{17, 32};
+  ClientToScreen(main, &origin);
+  const RECT& place = repair.Screen;
+  EXPECT_TRUE(place.left == origin.x && place.top == origin.y && place.right - place.left == 256 &&
+              place.bottom - place.top == 136)
+      << "(" << place.left << ", " << place.top << ") " << place.right - place.left << " x "
+      << place.bottom - place.top << " instead of (" << origin.x << ", " << origin.y << ") 256 x 136";
+  EXPECT_NE(repair.State & STATE_SYSTEM_FOCUSABLE, 0);
+  EXPECT_EQ(DescriptionOf(object.get(), repair.Id), L"轻轻一点 问题解决");
+  EXPECT_EQ(Text([&](BSTR* out) { return object->get_accDefaultAction(Child(repair.Id), out); }), L"按下");
+
+  const ChildInfo label = FindChild(object.get(), L"一秒解决问题 让问题不再是问题 程序不再更新。");
+  EXPECT_EQ(label.Role, ROLE_SYSTEM_STATICTEXT) << "the label, read by its text";
+  EXPECT_EQ(DescriptionOf(object.get(), label.Id), L"点击上方按钮，修复易语言静态编译的链接器设置");
+
+  for (const wchar_t* name : {kCloseName, L"最小化", kSkinName}) {
+    EXPECT_EQ(FindChild(object.get(), name).Role, ROLE_SYSTEM_PUSHBUTTON) << name;
+  }
+  EXPECT_EQ(FindChild(object.get(), L"Morvane").Role, ROLE_SYSTEM_GRAPHIC) << "the window icon, named by the title";
+  EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+}
+
+TEST_F(EndToEndTest, TabMovesTheFocusAScreenReaderFollows) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const HWND main = program_->Main();
+  const AccessiblePtr object(AccessibleOf(main));
+  ASSERT_NE(object, nullptr);
+  const long repair = FindChild(object.get(), kRepairName).Id;
+  ASSERT_NE(repair, 0);
+  WinEventRecorder events(program_->Id());
+  ASSERT_TRUE(events.Hooked());
+
+  // Asked right behind the key, as Space follows Tab in the repair by keyboard: the program
+  // answers in the run of its loop that handled the key, before a window of another process
+  // can take the keyboard focus (and with it the focus control) away.
+  PostKey(main, VK_TAB);
+  VARIANT focus;
+  EXPECT_EQ(object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.vt, VT_I4);
+  EXPECT_EQ(focus.lVal, repair);
+  EXPECT_TRUE(events.AwaitEvent(WinEvent{EVENT_OBJECT_FOCUS, main, OBJID_CLIENT, repair}, kWaitLimit))
+      << "heard: " << testing::PrintToString(events.Take(main));
+  EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+}
+
+TEST_F(EndToEndTest, AScreenReaderPressesTheRepairButtonAndReadsTheBox) {
+  ASSERT_NO_FATAL_FAILURE(RegisterIde());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const HWND main = program_->Main();
+  const AccessiblePtr object(AccessibleOf(main));
+  ASSERT_NE(object, nullptr);
+  const long repair = FindChild(object.get(), kRepairName).Id;
+  ASSERT_NE(repair, 0);
+  WinEventRecorder events(program_->Id());
+  ASSERT_TRUE(events.Hooked());
+
+  // The press runs in the program's loop; the call comes back while the box is up.
+  EXPECT_EQ(object->accDoDefaultAction(Child(repair)), S_OK);
+  const HWND box = program_->AwaitMessageBox();
+  ASSERT_NE(box, nullptr) << "no message box \"提示：\" that disables the main window";
+  EXPECT_TRUE(SameText(ReadFileBytes(ide_ + "tools\\link.ini"), ExpectedLinkIni()));
+  EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
+  EXPECT_TRUE(events.AwaitEvent(WinEvent{EVENT_SYSTEM_DIALOGSTART, box, OBJID_WINDOW, CHILDID_SELF}, kWaitLimit));
+
+  const AccessiblePtr boxObject(AccessibleOf(box));
+  ASSERT_NE(boxObject, nullptr) << "the box gives no accessible object";
+  EXPECT_EQ(RoleOf(boxObject.get()), ROLE_SYSTEM_DIALOG);
+  EXPECT_EQ(Text([&](BSTR* out) { return boxObject->get_accName(Child(CHILDID_SELF), out); }), L"提示：");
+  EXPECT_EQ(FindChild(boxObject.get(), L"定位问题已经修复.你的易语言可以静态编译了。").Role, ROLE_SYSTEM_STATICTEXT);
+  EXPECT_EQ(FindChild(boxObject.get(), L"确认").Role, ROLE_SYSTEM_PUSHBUTTON);
+
+  ConfirmMessageBox(box);
+  EXPECT_TRUE(events.AwaitEvent(WinEvent{EVENT_SYSTEM_DIALOGEND, box, OBJID_WINDOW, CHILDID_SELF}, kWaitLimit));
+  // The object of the box that is gone answers no more; the program goes on.
+  long count = -1;
+  EXPECT_EQ(boxObject->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+}
+
+TEST_F(EndToEndTest, ObjectsHeldWhenTheProgramEndsFailCleanly) {
+  ASSERT_NO_FATAL_FAILURE(RegisterIde());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const HWND main = program_->Main();
+  AccessiblePtr object(AccessibleOf(main));
+  ASSERT_NE(object, nullptr);
+  ASSERT_TRUE(ClickControl(main, kRepairName));
+  const HWND box = program_->AwaitMessageBox();
+  ASSERT_NE(box, nullptr);
+  AccessiblePtr boxObject(AccessibleOf(box));
+  ASSERT_NE(boxObject, nullptr);
+  long count = 0;
+  ASSERT_EQ(boxObject->get_accChildCount(&count), S_OK);
+
+  // Ended from outside with its box still up, as a task list's "end" does.
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(program_->WaitForExit(), std::optional<DWORD>(0)) << "the program did not end, or not cleanly";
+
+  for (IAccessible* held : {object.get(), boxObject.get()}) {
+    EXPECT_TRUE(FAILED(held->get_accChildCount(&count)));
+    BSTR name = nullptr;
+    EXPECT_TRUE(FAILED(held->get_accName(Child(CHILDID_SELF), &name)));
+    SysFreeString(name);
+    VARIANT focus;
+    EXPECT_TRUE(FAILED(held->get_accFocus(&focus)));
+    EXPECT_TRUE(FAILED(held->accDoDefaultAction(Child(1))));
+  }
+  object.reset();
+  boxObject.reset();
+}
+
 }  // namespace

@@ -231,6 +231,9 @@ TEST_F(WindowAccessibleTest, RaisesEventsForFocusStatesNamesAndVisibility) {
   second.Caption(std::string("&Save all"));
   EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_NAMECHANGE, host, OBJID_CLIENT, secondChild})));
 
+  SetWindowTextA(host, "新标题");
+  EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_NAMECHANGE, host, OBJID_CLIENT, CHILDID_SELF})));
+
   first.Visible(0);
   std::vector<WinEvent> hidden = events.Take(host);
   EXPECT_TRUE(Contains(hidden, (WinEvent{EVENT_OBJECT_HIDE, host, OBJID_CLIENT, firstChild})));

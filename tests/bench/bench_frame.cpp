@@ -5,6 +5,7 @@
 // every other figure is taken with the present stubbed out, as a ratio to a full repaint
 // without its present.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -151,6 +152,29 @@ int main() {
       [&] { SendMessageA(window, WM_TIMER, timer, 0); });
   const PresentLog tickPresents = presents;
 
+  // What telling assistive technology costs: a mouse move that changes nothing, the hover
+  // change and a fade tick, each again while a screen reader holds the window's object
+  // (every message then compares the controls' names and states with the last report).
+  auto runTick = [&] {
+    return MedianMicroseconds(
+        kRuns,
+        [&] {
+          leave();
+          SendMessageA(window, WM_MOUSEMOVE, 0, inside);
+        },
+        [&] { SendMessageA(window, WM_TIMER, timer, 0); });
+  };
+  const double idleMove = MedianMicroseconds(kRuns, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, outside); });
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  constexpr IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+  IAccessible* reader = nullptr;
+  AccessibleObjectFromWindow(window, OBJID_CLIENT, kIidAccessible, reinterpret_cast<void**>(&reader));
+  const double idleMoveRead = MedianMicroseconds(kRuns, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, outside); });
+  const double hoverRead = MedianMicroseconds(kRuns, leave, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, inside); });
+  const double tickRead = runTick();
+  if (reader) reader->Release();
+  if (SUCCEEDED(com)) CoUninitialize();
+
   auto ratio = [&](double part) { return 100.0 * part / repaint; };
   std::printf("main window look, 289 x 206 layered, %d runs each (median)\n\n", kRuns);
   std::printf("present (the system's; not ours to speed up)\n");
@@ -179,6 +203,10 @@ int main() {
   }
   std::printf("; the button is {%.0f, %.0f, %.0f, %.0f}\n", buttonRect.X, buttonRect.Y,
               buttonRect.X + buttonRect.Width, buttonRect.Y + buttonRect.Height);
+  std::printf("with a screen reader's object held (%s), as against without:\n", reader ? "yes" : "NO OBJECT");
+  std::printf("  mouse move changing nothing            %9.1f us  vs %9.1f us\n", idleMoveRead, idleMove);
+  std::printf("  button hover change                    %9.1f us  vs %9.1f us\n", hoverRead, hover);
+  std::printf("  button fade tick                       %9.1f us  vs %9.1f us\n", tickRead, tick);
   std::printf("frame surface reallocated: %s\n", record.FrameSurface.Bitmap == frameBitmap ? "no" : "YES");
   UpdateLayeredWindowCall = UpdateLayeredWindowIndirect;
   DestroyWindow(window);

@@ -102,6 +102,15 @@ HWND WinEventRecorder::AwaitEvent(DWORD event, DWORD limit) {
   }
 }
 
+bool WinEventRecorder::AwaitEvent(const WinEvent& wanted, DWORD limit) {
+  for (DWORD waited = 0;; waited += 10) {
+    RunQueue();
+    if (Contains(events_, wanted)) return true;
+    if (waited >= limit) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
 bool Contains(const std::vector<WinEvent>& events, const WinEvent& wanted) {
   for (const WinEvent& e : events) {
     if (e == wanted) return true;

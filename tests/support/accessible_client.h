@@ -69,6 +69,9 @@ class WinEventRecorder {
   // Runs the message queue until an event `event` of any window arrives or `limit`
   // milliseconds pass; the window it came for, or null.
   HWND AwaitEvent(DWORD event, DWORD limit);
+  // Runs the message queue until the event `wanted` arrives or `limit` milliseconds pass;
+  // true when it came. Take still gives it.
+  bool AwaitEvent(const WinEvent& wanted, DWORD limit);
 
  private:
   static void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD);

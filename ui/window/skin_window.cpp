@@ -97,6 +97,7 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
   record.AnimateControls = animateControls;
   record.LayerAlpha = layerAlpha;
   record.WindowProc = BindWindow(window);
+  HasKeyboardFocus = GetFocus() == window;
 
   GetWindowRect(window, &record.WindowRect);
   WindowSize = {record.WindowRect.right - record.WindowRect.left, record.WindowRect.bottom - record.WindowRect.top};
@@ -166,6 +167,7 @@ void SkinWindow::Detach(HWND window) {
   DisconnectAccessible(*this);
   ReportedFocusId = 0;
   ClientRole = 0;
+  HasKeyboardFocus = false;
   RemovePropA(window, kSkinWindowProperty);
   Accelerators.clear();
 

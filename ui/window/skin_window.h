@@ -138,9 +138,11 @@ class SkinWindow : public WindowState {
   // What assistive technology is told. ClientRole: the role of the client area, 0 for an
   // ordinary window's (a message box says it is a dialog). Accessible: the window's object,
   // once a client asked for it. ReportedFocusId: the control whose focus was last reported.
+  // HasKeyboardFocus follows WM_SETFOCUS and WM_KILLFOCUS.
   long ClientRole = 0;
   WindowAccessible* Accessible = nullptr;
   int ReportedFocusId = 0;
+  bool HasKeyboardFocus = false;
 
  private:
   unsigned RepaintGeneration = 0;  // counts repaints, so a repaint sees that a later one ran

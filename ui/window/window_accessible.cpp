@@ -87,9 +87,10 @@ VARIANT ChildVariant(long child) {
 
 class WindowAccessible final : public IAccessible {
  public:
-  explicit WindowAccessible(HWND window) : window_(window) { TakeSnapshot(children_, name_); }
+  WindowAccessible(HWND window, SkinWindow* skin) : window_(window), skin_(skin) { TakeSnapshot(children_); }
 
-  void Disconnect() { connected_ = false; }
+  // The skin lets go of its object when it is undone (and so before it goes).
+  void Disconnect() { skin_ = nullptr; }
 
   // Compares what a client reads now with the last snapshot and raises an event for every
   // difference. The events go out after the snapshot is renewed: a client's handler that
@@ -98,9 +99,8 @@ class WindowAccessible final : public IAccessible {
     // Reading the title sends the window a message, whose end reports again: not nested.
     if (reporting_ || !Skin()) return;
     std::vector<ChildSnapshot> now;
-    std::string name;
     reporting_ = true;
-    TakeSnapshot(now, name);
+    TakeSnapshot(now);
     reporting_ = false;
     std::vector<std::pair<DWORD, long>> events;
     auto childOf = [](const std::vector<ChildSnapshot>& list, int id) -> long {
@@ -126,11 +126,24 @@ class WindowAccessible final : public IAccessible {
       if (old.Name != now[i].Name) events.emplace_back(EVENT_OBJECT_NAMECHANGE, child);
     }
     if (reordered) events.emplace_back(EVENT_OBJECT_REORDER, CHILDID_SELF);
-    if (name != name_) events.emplace_back(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
     children_ = std::move(now);
-    name_ = std::move(name);
-    if (events.empty()) return;
+    Raise(events);
+  }
 
+  // The window's title is its name and the icon's: both changed.
+  void ReportTitleChange() {
+    SkinWindow* skin = Skin();
+    if (!skin) return;
+    std::vector<std::pair<DWORD, long>> events{{EVENT_OBJECT_NAMECHANGE, CHILDID_SELF}};
+    if (const long icon = AccessibleChildId(skin->WindowIndex, FindControl(skin->WindowIndex, skin->IconControl.ControlId));
+        icon != 0) {
+      events.emplace_back(EVENT_OBJECT_NAMECHANGE, icon);
+    }
+    Raise(events);
+  }
+
+  void Raise(const std::vector<std::pair<DWORD, long>>& events) {
+    if (events.empty()) return;
     AddRef();
     reporting_ = true;
     for (const auto& [event, child] : events) {
@@ -238,7 +251,7 @@ class WindowAccessible final : public IAccessible {
     const HRESULT hr = Resolve(child, &index);
     if (FAILED(hr)) return hr;
     state->vt = VT_I4;
-    state->lVal = index == 0 ? WindowState() : ControlState(*Skin(), index);
+    state->lVal = index == 0 ? WindowState() : ControlState(*Skin(), index, GetFocus() == window_);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
@@ -379,7 +392,7 @@ class WindowAccessible final : public IAccessible {
   ~WindowAccessible() = default;
 
   // The window's skin while this object is connected to it; null once it is not.
-  SkinWindow* Skin() const { return connected_ ? LiveSkin(window_) : nullptr; }
+  SkinWindow* Skin() const { return skin_ && skin_->IsAttachedTo(window_) ? skin_ : nullptr; }
 
   // Checks a child id: CHILDID_SELF gives index 0, a listed child its control index.
   HRESULT Resolve(const VARIANT& child, int* index) const {
@@ -409,7 +422,8 @@ class WindowAccessible final : public IAccessible {
     return (record.Pressable != 0 || record.Kind == ControlKind::CaptionButton) && !IsIcon(skin, record);
   }
 
-  long ControlState(const SkinWindow& skin, int index) const {
+  // windowHasFocus: whether the window has the keyboard focus.
+  static long ControlState(const SkinWindow& skin, int index, bool windowHasFocus) {
     const ControlRecord& record = ControlRecordOf(skin.WindowIndex, index);
     long state = 0;
     if (record.Control->Disabled != 0) state |= STATE_SYSTEM_UNAVAILABLE;
@@ -419,7 +433,7 @@ class WindowAccessible final : public IAccessible {
         record.Control->Disabled == 0) {
       state |= STATE_SYSTEM_FOCUSABLE;
     }
-    if (skin.FocusControl == index && GetFocus() == window_) state |= STATE_SYSTEM_FOCUSED;
+    if (skin.FocusControl == index && windowHasFocus) state |= STATE_SYSTEM_FOCUSED;
     if (skin.HoverControl == index) state |= STATE_SYSTEM_HOTTRACKED;
     if (skin.Pressing != 0 && skin.PressedControl == index) state |= STATE_SYSTEM_PRESSED;
     return state;
@@ -438,9 +452,9 @@ class WindowAccessible final : public IAccessible {
     return IsIcon(skin, record) ? WindowTitle(window_) : record.Control->AccessibleName();
   }
 
-  void TakeSnapshot(std::vector<ChildSnapshot>& children, std::string& name) const {
+  // Reads nothing of the system: it runs after every message of the window.
+  void TakeSnapshot(std::vector<ChildSnapshot>& children) const {
     children.clear();
-    name.clear();
     SkinWindow* skin = Skin();
     if (!skin) return;
     const WindowRecord* record = FindRecord(skin->WindowIndex);
@@ -448,17 +462,16 @@ class WindowAccessible final : public IAccessible {
     for (std::size_t i = 0; i < record->ControlTable.size(); ++i) {
       const ControlRecord& control = *record->ControlTable[i];
       if (control.Visible == 0) continue;
-      children.push_back({control.ControlId, ControlState(*skin, static_cast<int>(i) + 1), ChildName(*skin, control)});
+      const std::string name = IsIcon(*skin, control) ? std::string() : control.Control->AccessibleName();
+      children.push_back({control.ControlId, ControlState(*skin, static_cast<int>(i) + 1, skin->HasKeyboardFocus), name});
     }
-    name = WindowTitle(window_);
   }
 
   HWND window_;
-  bool connected_ = true;
+  SkinWindow* skin_;
   bool reporting_ = false;
   LONG references_ = 1;
   std::vector<ChildSnapshot> children_;
-  std::string name_;
 };
 
 namespace {
@@ -483,7 +496,7 @@ LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
   SkinWindow* skin = LiveSkin(window);
   if (static_cast<LONG>(lParam) != OBJID_CLIENT || !skin) return 0;
   if (!skin->Accessible) {
-    skin->Accessible = new WindowAccessible(window);  // the skin holds this first reference
+    skin->Accessible = new WindowAccessible(window, skin);  // the skin holds this first reference
     SetAccessibleChangeHandler(ReportChangesOfWindow);
   }
   return LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(skin->Accessible));
@@ -512,10 +525,14 @@ void ReportAccessibleChanges(SkinWindow& skin, HWND window) {
   // reported id is cleared and the control is reported then.
   const bool hadChild = skin.ReportedFocusId != 0;
   skin.ReportedFocusId = focusId;
-  if (GetFocus() != window) return;
+  if (!skin.HasKeyboardFocus) return;
   if (focusId != 0) {
     NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, AccessibleChildId(skin.WindowIndex, skin.FocusControl));
   } else if (hadChild) {
     NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, CHILDID_SELF);
   }
+}
+
+void ReportTitleChange(SkinWindow& skin) {
+  if (skin.Accessible) skin.Accessible->ReportTitleChange();
 }

@@ -24,6 +24,10 @@ void DisconnectAccessible(SkinWindow& skin);
 // added or removed, their states (focused, hot, pressed, unavailable) and their names.
 void ReportAccessibleChanges(SkinWindow& skin, HWND window);
 
+// Raises the name changes of the window and its icon after its title changed, once a
+// client holds the window's object.
+void ReportTitleChange(SkinWindow& skin);
+
 // The child id of control `controlIndex` of window `windowIndex`; 0 when it is not listed
 // (hidden, or not a valid index).
 long AccessibleChildId(int windowIndex, int controlIndex);

@@ -33,8 +33,16 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   // Whatever the message changed of the controls is told to assistive technology. When the
   // window gains or loses the keyboard focus, the system reports the window itself; the
   // focused control is reported again after that.
-  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) ReportedFocusId = 0;
-  if (IsAttachedTo(window)) ReportAccessibleChanges(*this, window);
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+    ReportedFocusId = 0;
+    HasKeyboardFocus = message == WM_SETFOCUS;
+  }
+  if (!IsAttachedTo(window)) return result;
+  if (message == WM_SETTEXT) {
+    ReportTitleChange(*this);
+    if (!IsAttachedTo(window)) return result;
+  }
+  ReportAccessibleChanges(*this, window);
   return result;
 }
 
