@@ -169,7 +169,6 @@ TEST_F(WindowAccessibleTest, AnObjectOutlivingItsWindowFailsCleanly) {
   EXPECT_EQ(again, object) << "one object per window";
   if (again) again->Release();
 
-  const HWND handle = host->Handle();
   host->Destroy();
   long count = -1;
   EXPECT_EQ(object->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
