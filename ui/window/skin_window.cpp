@@ -1,5 +1,7 @@
 #include "ui/window/skin_window.h"
 
+#include <utility>
+
 #include <commctrl.h>
 
 #include "ui/controls/unregister_control.h"
@@ -7,7 +9,6 @@
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
 #include "ui/render/frame_composition.h"
-#include "ui/window/window_accessible.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ void SkinWindow::Detach(HWND window) {
   }
   ShowFocusFrame = 0;
   // A screen reader that still holds the window's object gets failures from now on.
-  DisconnectAccessible(*this);
+  if (AccessibleConnection* connection = std::exchange(Accessible, nullptr)) connection->Disconnect();
   ReportedFocusId = 0;
   ClientRole = 0;
   HasKeyboardFocus = false;

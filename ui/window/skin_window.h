@@ -17,6 +17,7 @@
 #include "ui/controls/skin_caption_button.h"
 #include "ui/controls/skin_picture.h"
 #include "ui/model/window_state.h"
+#include "ui/window/accessible_connection.h"
 
 // What Create takes besides the window; absent values take their defaults.
 struct SkinOptions {
@@ -32,8 +33,6 @@ struct SkinOptions {
   int BlendPictureEdges = 1;
   std::optional<RECT> NineSliceRect;  // kept only for a picture-shaped window (FrameStyle 1)
 };
-
-class WindowAccessible;
 
 class SkinWindow : public WindowState {
  public:
@@ -140,7 +139,7 @@ class SkinWindow : public WindowState {
   // once a client asked for it. ReportedFocusId: the control whose focus was last reported.
   // HasKeyboardFocus follows WM_SETFOCUS and WM_KILLFOCUS.
   long ClientRole = 0;
-  WindowAccessible* Accessible = nullptr;
+  AccessibleConnection* Accessible = nullptr;
   int ReportedFocusId = 0;
   bool HasKeyboardFocus = false;
 

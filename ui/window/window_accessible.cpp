@@ -85,12 +85,16 @@ VARIANT ChildVariant(long child) {
 
 }  // namespace
 
-class WindowAccessible final : public IAccessible {
+class WindowAccessible final : public IAccessible, public AccessibleConnection {
  public:
   WindowAccessible(HWND window, SkinWindow* skin) : window_(window), skin_(skin) { TakeSnapshot(children_); }
 
-  // The skin lets go of its object when it is undone (and so before it goes).
-  void Disconnect() { skin_ = nullptr; }
+  // The skin lets go of its object when it is undone (and so before it goes); every later
+  // call of a client fails with CO_E_OBJNOTCONNECTED.
+  void Disconnect() override {
+    skin_ = nullptr;
+    Release();
+  }
 
   // Compares what a client reads now with the last snapshot and raises an event for every
   // difference. The events go out after the snapshot is renewed: a client's handler that
@@ -476,9 +480,12 @@ class WindowAccessible final : public IAccessible {
 
 namespace {
 
+// The skin keeps the object as its connection; every connection is one of these.
+WindowAccessible* ObjectOf(const SkinWindow& skin) { return static_cast<WindowAccessible*>(skin.Accessible); }
+
 void ReportChangesOfWindow(int windowIndex) {
   auto* skin = dynamic_cast<SkinWindow*>(SkinOf(windowIndex));
-  if (skin && skin->Accessible) skin->Accessible->ReportChanges();
+  if (skin && skin->Accessible) ObjectOf(*skin)->ReportChanges();
 }
 
 }  // namespace
@@ -499,19 +506,12 @@ LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
     skin->Accessible = new WindowAccessible(window, skin);  // the skin holds this first reference
     SetAccessibleChangeHandler(ReportChangesOfWindow);
   }
-  return LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(skin->Accessible));
-}
-
-void DisconnectAccessible(SkinWindow& skin) {
-  WindowAccessible* object = std::exchange(skin.Accessible, nullptr);
-  if (!object) return;
-  object->Disconnect();
-  object->Release();
+  return LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(ObjectOf(*skin)));
 }
 
 void ReportAccessibleChanges(SkinWindow& skin, HWND window) {
   if (skin.Accessible) {
-    skin.Accessible->ReportChanges();
+    ObjectOf(skin)->ReportChanges();
     if (!skin.IsAttachedTo(window)) return;
   }
   // The focus: the control that has it while the window has the keyboard focus.
@@ -534,5 +534,5 @@ void ReportAccessibleChanges(SkinWindow& skin, HWND window) {
 }
 
 void ReportTitleChange(SkinWindow& skin) {
-  if (skin.Accessible) skin.Accessible->ReportTitleChange();
+  if (skin.Accessible) ObjectOf(skin)->ReportTitleChange();
 }

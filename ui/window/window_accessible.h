@@ -15,10 +15,6 @@ inline constexpr UINT SKM_ACCDEFAULTACTION = 0x2810;
 // the first request); otherwise nothing (0) and the default handling applies.
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam);
 
-// Cuts the window's object off from the window, if one was handed out: every later call of
-// a client that still holds it fails with CO_E_OBJNOTCONNECTED.
-void DisconnectAccessible(SkinWindow& skin);
-
 // Raises the events of what changed since the last report: the focus moving to another
 // control (always), and, once a client holds the window's object, controls shown, hidden,
 // added or removed, their states (focused, hot, pressed, unavailable) and their names.
