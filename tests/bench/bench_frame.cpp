@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "res/resource_ids.h"
@@ -105,26 +106,51 @@ int main() {
 
   // From here on the present is stubbed out.
   UpdateLayeredWindowCall = CountPresent;
-  const double repaint = MedianMicroseconds(kRuns, [&] { skin.Repaint(); });
-
-  // The steps of a full repaint, each as the repaint runs it.
+  // The full repaint and its steps, each step as the repaint runs it. They are timed in
+  // turn within every round, so that the machine's drift between blocks of runs does not
+  // end up in the remainder: "the rest" is the median of each round's own remainder.
   const int m = FrameMarginOf(window);
-  const double background = MedianMicroseconds(kRuns, [&] { BuildBackground(record, m); });
-  const double title = MedianMicroseconds(kRuns, [&] { skin.DrawTitle("Morvane", false, false); });
-  const double controls = MedianMicroseconds(kRuns, [&] { PaintControls(record); });
-  const double edges = MedianMicroseconds(kRuns, [&] {
-    DrawBorder(record.FrameSurface.Graphics, W, H, m, skin.FrameStyle);
-    DrawShadow(record.FrameSurface.Graphics,
-               MakeRectF(static_cast<float>(m), static_cast<float>(m), static_cast<float>(W - 2 * m),
-                         static_cast<float>(H - 2 * m)),
-               skin.FrameStyle, 0);
-  });
-  const double copies = MedianMicroseconds(kRuns, [&] {
-    BitBlt(record.FrameSurface.Dc, 0, 0, W, H, record.BackgroundSurface.Dc, 0, 0, SRCCOPY);
-    ShowWholeFrame(record, W, H);
-  });
+  const std::function<void()> steps[] = {
+      [&] { skin.Repaint(); },
+      [&] { BuildBackground(record, m); },
+      [&] { skin.DrawTitle("Morvane", false, false); },
+      [&] { PaintControls(record); },
+      [&] {
+        DrawBorder(record.FrameSurface.Graphics, W, H, m, skin.FrameStyle);
+        DrawShadow(record.FrameSurface.Graphics,
+                   MakeRectF(static_cast<float>(m), static_cast<float>(m), static_cast<float>(W - 2 * m),
+                             static_cast<float>(H - 2 * m)),
+                   skin.FrameStyle, 0);
+      },
+      [&] {
+        BitBlt(record.FrameSurface.Dc, 0, 0, W, H, record.BackgroundSurface.Dc, 0, 0, SRCCOPY);
+        ShowWholeFrame(record, W, H);
+      },
+  };
+  constexpr std::size_t kSteps = std::size(steps);
+  std::vector<double> samples[kSteps + 1];  // the steps, then each round's remainder
+  for (int round = 0; round < kRuns; ++round) {
+    double taken[kSteps];
+    for (std::size_t i = 0; i < kSteps; ++i) {
+      taken[i] = MedianMicroseconds(1, steps[i]);
+      samples[i].push_back(taken[i]);
+    }
+    double remainder = taken[0];
+    for (std::size_t i = 1; i < kSteps; ++i) remainder -= taken[i];
+    samples[kSteps].push_back(remainder);
+  }
+  auto median = [](std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  const double repaint = median(samples[0]);
+  const double background = median(samples[1]);
+  const double title = median(samples[2]);
+  const double controls = median(samples[3]);
+  const double edges = median(samples[4]);
+  const double copies = median(samples[5]);
+  const double rest = median(samples[kSteps]);
   const double drawing = background + title + controls + edges;
-  const double rest = repaint - drawing - copies;
 
   // A partial redraw without its present, over the button (which repaints its part) and over
   // an area with no control.
