@@ -586,6 +586,23 @@ std::wstring DescriptionOf(IAccessible* object, long child) {
   return Text([&](BSTR* out) { return object->get_accDescription(Child(child), out); });
 }
 
+// What a screen reader starts from on the main window: its object, the repair button's child
+// id, and the program's events from then on.
+struct MainWindowReader {
+  AccessiblePtr Object;
+  long Repair = 0;
+  std::unique_ptr<WinEventRecorder> Events;
+};
+
+void StartReading(const Program& program, MainWindowReader& reader) {
+  reader.Object.reset(AccessibleOf(program.Main()));
+  ASSERT_NE(reader.Object, nullptr) << "the program gives no accessible object for its window";
+  reader.Repair = FindChild(reader.Object.get(), kRepairName).Id;
+  ASSERT_NE(reader.Repair, 0) << "no control named " << kRepairName;
+  reader.Events = std::make_unique<WinEventRecorder>(program.Id());
+  ASSERT_TRUE(reader.Events->Hooked());
+}
+
 TEST_F(EndToEndTest, AScreenReaderReadsTheMainWindow) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   const HWND main = program_->Main();
@@ -622,19 +639,17 @@ TEST_F(EndToEndTest, AScreenReaderReadsTheMainWindow) {
 TEST_F(EndToEndTest, TabMovesTheFocusAScreenReaderFollows) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   const HWND main = program_->Main();
-  const AccessiblePtr object(AccessibleOf(main));
-  ASSERT_NE(object, nullptr);
-  const long repair = FindChild(object.get(), kRepairName).Id;
-  ASSERT_NE(repair, 0);
-  WinEventRecorder events(program_->Id());
-  ASSERT_TRUE(events.Hooked());
+  MainWindowReader reader;
+  ASSERT_NO_FATAL_FAILURE(StartReading(*program_, reader));
+  const long repair = reader.Repair;
+  WinEventRecorder& events = *reader.Events;
 
   // Asked right behind the key, as Space follows Tab in the repair by keyboard: the program
   // answers in the run of its loop that handled the key, before a window of another process
   // can take the keyboard focus (and with it the focus control) away.
   PostKey(main, VK_TAB);
   VARIANT focus;
-  EXPECT_EQ(object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(reader.Object->get_accFocus(&focus), S_OK);
   EXPECT_EQ(focus.vt, VT_I4);
   EXPECT_EQ(focus.lVal, repair);
   EXPECT_TRUE(events.AwaitEvent(WinEvent{EVENT_OBJECT_FOCUS, main, OBJID_CLIENT, repair}, kWaitLimit))
@@ -645,16 +660,12 @@ TEST_F(EndToEndTest, TabMovesTheFocusAScreenReaderFollows) {
 TEST_F(EndToEndTest, AScreenReaderPressesTheRepairButtonAndReadsTheBox) {
   ASSERT_NO_FATAL_FAILURE(RegisterIde());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
-  const HWND main = program_->Main();
-  const AccessiblePtr object(AccessibleOf(main));
-  ASSERT_NE(object, nullptr);
-  const long repair = FindChild(object.get(), kRepairName).Id;
-  ASSERT_NE(repair, 0);
-  WinEventRecorder events(program_->Id());
-  ASSERT_TRUE(events.Hooked());
+  MainWindowReader reader;
+  ASSERT_NO_FATAL_FAILURE(StartReading(*program_, reader));
+  WinEventRecorder& events = *reader.Events;
 
   // The press runs in the program's loop; the call comes back while the box is up.
-  EXPECT_EQ(object->accDoDefaultAction(Child(repair)), S_OK);
+  EXPECT_EQ(reader.Object->accDoDefaultAction(Child(reader.Repair)), S_OK);
   const HWND box = program_->AwaitMessageBox();
   ASSERT_NE(box, nullptr) << "no message box \"提示：\" that disables the main window";
   EXPECT_TRUE(SameText(ReadFileBytes(ide_ + "tools\\link.ini"), ExpectedLinkIni()));

@@ -38,6 +38,24 @@ class WindowAccessibleTest : public testing::Test {
   HRESULT com_ = E_FAIL;
 };
 
+// A skinned window with a repair button and a label below it.
+struct RepairWindow {
+  RepairWindow() {
+    skin.Create(host, {.ThemeColour = 0x00804020});
+    repair.Create(host, "一键定位", 20, 60, 90, 30);
+    label.Create(host, "说明", 20, 110, 150, 20);
+  }
+  // The child id the window's object gives `control`.
+  long ChildOf(const SkinControl& control) const {
+    return AccessibleChildId(skin.WindowIndex, FindControl(skin.WindowIndex, control.GetId()));
+  }
+
+  TestHostWindow host;
+  SkinWindow skin;
+  SkinButton repair;
+  SkinLabel label;
+};
+
 }  // namespace
 
 TEST_F(WindowAccessibleTest, ListsTheVisibleControlsWithNamesRolesStatesAndPlaces) {
@@ -124,13 +142,8 @@ TEST_F(WindowAccessibleTest, ListsTheVisibleControlsWithNamesRolesStatesAndPlace
 }
 
 TEST_F(WindowAccessibleTest, DefaultActionClicksFromTheMessageLoop) {
-  TestHostWindow host;
-  SkinWindow skin;
-  skin.Create(host, {.ThemeColour = 0x00804020});
-  SkinButton repair;
-  repair.Create(host, "一键定位", 20, 60, 90, 30);
-  SkinLabel label;
-  label.Create(host, "说明", 20, 110, 150, 20);
+  RepairWindow window;
+  auto& [host, skin, repair, label] = window;
   int clicks = 0;
   int clickedId = 0;
   skin.SetOnClick([&](HWND, int id, HostedControl*, int) {
@@ -186,22 +199,17 @@ TEST_F(WindowAccessibleTest, AnObjectOutlivingItsWindowFailsCleanly) {
 TEST_F(WindowAccessibleTest, RaisesEventsForFocusStatesNamesAndVisibility) {
   WinEventRecorder events;
   ASSERT_TRUE(events.Hooked());
-  TestHostWindow host;
-  SkinWindow skin;
-  skin.Create(host, {.ThemeColour = 0x00804020});
-  SkinButton first;
-  first.Create(host, "一键定位", 20, 60, 90, 30);
+  RepairWindow window;
+  auto& [host, skin, first, label] = window;
   SkinButton second;
   second.Create(host, "&Save", 120, 60, 60, 30);
-  SkinLabel label;
-  label.Create(host, "说明", 20, 110, 150, 20);
   SetForegroundWindow(host);
   SetFocus(host);
   PumpMessages();
 
   // Tab moves the focus: the control that gets it is reported, before any client asked.
-  const long firstChild = AccessibleChildId(skin.WindowIndex, FindControl(skin.WindowIndex, first.GetId()));
-  const long secondChild = AccessibleChildId(skin.WindowIndex, FindControl(skin.WindowIndex, second.GetId()));
+  const long firstChild = window.ChildOf(first);
+  const long secondChild = window.ChildOf(second);
   events.Take(host);
   SendMessageA(host, WM_KEYDOWN, VK_TAB, 0);
   SendMessageA(host, WM_KEYUP, VK_TAB, 0);
@@ -225,7 +233,7 @@ TEST_F(WindowAccessibleTest, RaisesEventsForFocusStatesNamesAndVisibility) {
   EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_STATECHANGE, host, OBJID_CLIENT, firstChild})))
       << "disabled";
   label.Text(std::string("已修复"));
-  const long labelChild = AccessibleChildId(skin.WindowIndex, FindControl(skin.WindowIndex, label.GetId()));
+  const long labelChild = window.ChildOf(label);
   EXPECT_EQ((events.Take(host)), (std::vector<WinEvent>{{EVENT_OBJECT_NAMECHANGE, host, OBJID_CLIENT, labelChild}}));
   second.Caption(std::string("&Save all"));
   EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_NAMECHANGE, host, OBJID_CLIENT, secondChild})));

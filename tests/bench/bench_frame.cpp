@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "res/resource_ids.h"
@@ -45,6 +46,11 @@ BOOL WINAPI CountPresent(HWND, const UPDATELAYEREDWINDOWINFO* info) {
   return TRUE;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 double MedianMicroseconds(int runs, const std::function<void()>& setup, const std::function<void()>& work) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -59,8 +65,7 @@ double MedianMicroseconds(int runs, const std::function<void()>& setup, const st
     QueryPerformanceCounter(&end);
     samples.push_back(1e6 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
   }
-  std::sort(samples.begin(), samples.end());
-  return samples[samples.size() / 2];
+  return Median(std::move(samples));
 }
 
 double MedianMicroseconds(int runs, const std::function<void()>& work) {
@@ -139,17 +144,13 @@ int main() {
     for (std::size_t i = 1; i < kSteps; ++i) remainder -= taken[i];
     samples[kSteps].push_back(remainder);
   }
-  auto median = [](std::vector<double>& values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-  };
-  const double repaint = median(samples[0]);
-  const double background = median(samples[1]);
-  const double title = median(samples[2]);
-  const double controls = median(samples[3]);
-  const double edges = median(samples[4]);
-  const double copies = median(samples[5]);
-  const double rest = median(samples[kSteps]);
+  const double repaint = Median(samples[0]);
+  const double background = Median(samples[1]);
+  const double title = Median(samples[2]);
+  const double controls = Median(samples[3]);
+  const double edges = Median(samples[4]);
+  const double copies = Median(samples[5]);
+  const double rest = Median(samples[kSteps]);
   const double drawing = background + title + controls + edges;
 
   // A partial redraw without its present, over the button (which repaints its part) and over

@@ -139,9 +139,9 @@ int SkinControl::Visible(std::optional<int> value) {
       if (FindControl(WindowIndex, ControlId) < 1) return 0;
       RedrawRect(WindowIndex, Bounds, 1);
     }
-    record = RecordOfControl(WindowIndex, ControlId);
-    if (!record) return 0;
+    if (FindControl(WindowIndex, ControlId) < 1) return 0;
     AccessibleStateChanged(WindowIndex);
+    // Looked up last: a listener told of the change may have changed the table too.
     record = RecordOfControl(WindowIndex, ControlId);
     if (!record) return 0;
   }

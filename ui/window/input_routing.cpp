@@ -67,9 +67,8 @@ bool ClickByKey(const SkinWindow& skin, HWND window, int controlId, const std::f
   return skin.IsAttachedTo(window);
 }
 
-// Where Tab moves the focus from control `from`: the next control, wrapping after the last,
-// that is visible, enabled, pressable, not a caption button and not the window icon. Each
-// control is looked at once; 0 when none qualifies.
+// Where Tab moves the focus from control `from`: the next tab stop, wrapping after the last.
+// Each control is looked at once; 0 when none qualifies.
 int NextTabStop(int windowIndex, int from, int iconId) {
   const WindowRecord* record = FindRecord(windowIndex);
   if (!record) return 0;
@@ -78,16 +77,17 @@ int NextTabStop(int windowIndex, int from, int iconId) {
   int index = (from >= 1 && from <= count) ? from : 0;
   for (int looked = 0; looked < count; ++looked) {
     index = index % count + 1;
-    const ControlRecord& control = *controls[index - 1];
-    if (control.Visible != 0 && control.Control->Disabled == 0 && control.Pressable != 0 &&
-        control.Kind != ControlKind::CaptionButton && control.ControlId != iconId) {
-      return index;
-    }
+    if (IsTabStop(*controls[index - 1], iconId)) return index;
   }
   return 0;
 }
 
 }  // namespace
+
+bool IsTabStop(const ControlRecord& control, int iconId) {
+  return control.Visible != 0 && control.Control->Disabled == 0 && control.Pressable != 0 &&
+         control.Kind != ControlKind::CaptionButton && control.ControlId != iconId;
+}
 
 int HitTestControlsAt(int windowIndex, int x, int y, int* controlId) {
   if (controlId) *controlId = 0;
@@ -323,14 +323,7 @@ void SkinWindow::HandleKeyDown(HWND window, WPARAM key, LPARAM lParam) {
 
 void SkinWindow::HandleKeyUp(HWND window, WPARAM key, LPARAM lParam) {
   if (key != VK_TAB) {
-    if (!IsValidIndex(WindowIndex, FocusControl, true)) return;
-    const int focusId = ControlRecordOf(WindowIndex, FocusControl).ControlId;
-    if (OnKeyUp) {
-      const KeyRoutine routine = OnKeyUp;
-      if (routine(window, focusId, key, lParam) != -1) return;
-      if (!IsAttachedTo(window)) return;
-    }
-    SendToControl(WindowIndex, IndexOfId(WindowIndex, focusId), window, WM_KEYUP, key, lParam, 1, 0);
+    SendKeyToFocusControl(window, OnKeyUp, WM_KEYUP, key, lParam);
     return;
   }
 
@@ -360,14 +353,19 @@ void SkinWindow::HandleKeyUp(HWND window, WPARAM key, LPARAM lParam) {
 }
 
 void SkinWindow::HandleChar(HWND window, WPARAM character, LPARAM lParam) {
+  SendKeyToFocusControl(window, OnChar, WM_CHAR, character, lParam);
+}
+
+void SkinWindow::SendKeyToFocusControl(HWND window, const KeyRoutine& handler, UINT message, WPARAM key,
+                                       LPARAM lParam) {
   if (!IsValidIndex(WindowIndex, FocusControl, true)) return;
   const int focusId = ControlRecordOf(WindowIndex, FocusControl).ControlId;
-  if (OnChar) {
-    const KeyRoutine routine = OnChar;
-    if (routine(window, focusId, character, lParam) != -1) return;
+  if (handler) {
+    const KeyRoutine routine = handler;  // the routine may replace itself
+    if (routine(window, focusId, key, lParam) != -1) return;
     if (!IsAttachedTo(window)) return;
   }
-  SendToControl(WindowIndex, IndexOfId(WindowIndex, focusId), window, WM_CHAR, character, lParam, 1, 0);
+  SendToControl(WindowIndex, IndexOfId(WindowIndex, focusId), window, message, key, lParam, 1, 0);
 }
 
 void SkinWindow::HandleSysKeyDown(HWND window, WPARAM key, LPARAM) {

@@ -1,5 +1,5 @@
 // Routines shared by the input routing of skinned windows: which control lies under a
-// point, and which resize grip.
+// point, which controls Tab reaches, and which resize grip.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,12 @@
 int HitTestControlsAt(int windowIndex, int x, int y, int* controlId = nullptr);
 // The same for the point of a mouse message.
 int HitTestControls(int windowIndex, LPARAM lParam, int* controlId = nullptr);
+
+struct ControlRecord;
+
+// Whether Tab can move the focus to the control: visible, enabled and pressable, and
+// neither a caption button nor the window icon (`iconId`).
+bool IsTabStop(const ControlRecord& control, int iconId);
 
 // The resize zone (1..8, 0 none) of the point of a mouse message in a window of width x
 // height pixels; for a zone, the matching sizing cursor is set.

@@ -147,6 +147,8 @@ class SkinWindow : public WindowState {
   unsigned RepaintGeneration = 0;  // counts repaints, so a repaint sees that a later one ran
 
   void CreateCaptionButtons(HWND window, int margin);
+  // Offers a key to the application's routine, then (unless it took it) to the focus control.
+  void SendKeyToFocusControl(HWND window, const KeyRoutine& handler, UINT message, WPARAM key, LPARAM lParam);
   void RaiseControlEvent(const ControlEventRoutine& routine, HWND window, int controlIndex);
   void ShowSystemMenu(HWND window, LPARAM lParam);
 };

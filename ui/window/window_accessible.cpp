@@ -213,14 +213,9 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     return index == 0 ? E_INVALIDARG : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    if (!name) return E_POINTER;
-    *name = nullptr;
-    int index = 0;
-    const HRESULT hr = Resolve(child, &index);
-    if (FAILED(hr)) return hr;
-    SkinWindow* skin = Skin();
-    if (index == 0) return TextResult(WindowTitle(window_), name);
-    return TextResult(ChildName(*skin, ControlRecordOf(skin->WindowIndex, index)), name);
+    return ChildText(child, name, [&](const SkinWindow& skin, int index) {
+      return index == 0 ? WindowTitle(window_) : ChildName(skin, ControlRecordOf(skin.WindowIndex, index));
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     if (!value) return E_POINTER;
@@ -230,33 +225,19 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-    if (!description) return E_POINTER;
-    *description = nullptr;
-    int index = 0;
-    const HRESULT hr = Resolve(child, &index);
-    if (FAILED(hr)) return hr;
-    if (index == 0) return S_FALSE;
-    return TextResult(ControlRecordOf(Skin()->WindowIndex, index).Control->TipText, description);
+    return ChildText(child, description, [](const SkinWindow& skin, int index) {
+      return index == 0 ? std::string() : ControlRecordOf(skin.WindowIndex, index).Control->TipText;
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (!role) return E_POINTER;
-    VariantInit(role);
-    int index = 0;
-    const HRESULT hr = Resolve(child, &index);
-    if (FAILED(hr)) return hr;
-    role->vt = VT_I4;
-    role->lVal = index == 0 ? ClientRole(*Skin()) : ControlRecordOf(Skin()->WindowIndex, index).Control->AccessibleRole();
-    return S_OK;
+    return ChildNumber(child, role, [](const SkinWindow& skin, int index) {
+      return index == 0 ? ClientRole(skin) : ControlRecordOf(skin.WindowIndex, index).Control->AccessibleRole();
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    if (!state) return E_POINTER;
-    VariantInit(state);
-    int index = 0;
-    const HRESULT hr = Resolve(child, &index);
-    if (FAILED(hr)) return hr;
-    state->vt = VT_I4;
-    state->lVal = index == 0 ? WindowState() : ControlState(*Skin(), index, GetFocus() == window_);
-    return S_OK;
+    return ChildNumber(child, state, [&](const SkinWindow& skin, int index) {
+      return index == 0 ? WindowState() : ControlState(skin, index, GetFocus() == window_);
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
     if (help) *help = nullptr;
@@ -268,13 +249,9 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     return Skin() ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
   }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
-    if (!shortcut) return E_POINTER;
-    *shortcut = nullptr;
-    int index = 0;
-    const HRESULT hr = Resolve(child, &index);
-    if (FAILED(hr)) return hr;
-    if (index == 0) return S_FALSE;
-    return TextResult(ControlRecordOf(Skin()->WindowIndex, index).Control->AccessibleShortcut(), shortcut);
+    return ChildText(child, shortcut, [](const SkinWindow& skin, int index) {
+      return index == 0 ? std::string() : ControlRecordOf(skin.WindowIndex, index).Control->AccessibleShortcut();
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
     if (!focus) return E_POINTER;
@@ -292,12 +269,9 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     return Skin() ? S_FALSE : CO_E_OBJNOTCONNECTED;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    if (!action) return E_POINTER;
-    *action = nullptr;
-    int index = 0;
-    const HRESULT hr = Resolve(child, &index);
-    if (FAILED(hr)) return hr;
-    return TextResult(index != 0 && Clickable(*Skin(), index) ? kPressAction : "", action);
+    return ChildText(child, action, [](const SkinWindow& skin, int index) {
+      return std::string(index != 0 && Clickable(skin, index) ? kPressAction : "");
+    });
   }
   HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
     int index = 0;
@@ -398,6 +372,30 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   // The window's skin while this object is connected to it; null once it is not.
   SkinWindow* Skin() const { return skin_ && skin_->IsAttachedTo(window_) ? skin_ : nullptr; }
 
+  // A text property of the window (index 0) or of a listed control: the result cleared,
+  // the child checked, then `text(skin, index)` handed over; S_FALSE for an empty text.
+  template <typename Text>
+  HRESULT ChildText(const VARIANT& child, BSTR* out, Text text) const {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    return FAILED(hr) ? hr : TextResult(text(*Skin(), index), out);
+  }
+
+  // A numeric property (role, state), as ChildText.
+  template <typename Number>
+  HRESULT ChildNumber(const VARIANT& child, VARIANT* out, Number number) const {
+    if (!out) return E_POINTER;
+    VariantInit(out);
+    int index = 0;
+    const HRESULT hr = Resolve(child, &index);
+    if (FAILED(hr)) return hr;
+    out->vt = VT_I4;
+    out->lVal = number(*Skin(), index);
+    return S_OK;
+  }
+
   // Checks a child id: CHILDID_SELF gives index 0, a listed child its control index.
   HRESULT Resolve(const VARIANT& child, int* index) const {
     *index = 0;
@@ -432,11 +430,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     long state = 0;
     if (record.Control->Disabled != 0) state |= STATE_SYSTEM_UNAVAILABLE;
     if (record.Visible == 0) state |= STATE_SYSTEM_INVISIBLE;
-    // What Tab can reach: pressable controls besides the caption buttons and the icon.
-    if (record.Pressable != 0 && record.Kind != ControlKind::CaptionButton && !IsIcon(skin, record) &&
-        record.Control->Disabled == 0) {
-      state |= STATE_SYSTEM_FOCUSABLE;
-    }
+    if (IsTabStop(record, skin.IconControl.ControlId)) state |= STATE_SYSTEM_FOCUSABLE;
     if (skin.FocusControl == index && windowHasFocus) state |= STATE_SYSTEM_FOCUSED;
     if (skin.HoverControl == index) state |= STATE_SYSTEM_HOTTRACKED;
     if (skin.Pressing != 0 && skin.PressedControl == index) state |= STATE_SYSTEM_PRESSED;
