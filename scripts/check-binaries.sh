@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Checks the shipped executables: PE32 i386 / PE32+ x86-64, GUI subsystem, and no DLL
-# beyond the system's.
+# beyond the system's. The 32-bit one must start on the Windows XP family: it imports no
+# routine that those systems lack, and neither do the C++ run-time libraries linked into it.
 set -euo pipefail
 SYSTEM_DLLS='^(kernel32|user32|gdi32|gdiplus|msimg32|comctl32|comdlg32|uxtheme|ole32|oleaut32|oleacc|shlwapi|advapi32|shell32|msvcrt|ntdll|api-ms-win-.*)\.dll$'
+# Routines Windows Vista or later added; a static import of any of them keeps the program
+# from starting on Windows XP.
+NEWER_THAN_XP='^(UpdateLayeredWindowIndirect|GetTickCount64|DrawThemeTextEx|InitOnce[A-Za-z]*|[A-Za-z]*SRWLock[A-Za-z]*|[A-Za-z]*ConditionVariable[A-Za-z]*|Fls(Alloc|Free|GetValue|SetValue)|LCMapStringEx|GetLocaleInfoEx|CompareStringEx|CreateSymbolicLink[AW]?|GetFinalPathNameByHandle[AW]?|SetProcessDPIAware|ChangeWindowMessageFilter(Ex)?|InterlockedCompareExchange64|GetErrorMode|RegGetValue[AW]|SHGetKnownFolderPath|CancelIoEx|CreateEventEx[AW]|CreateMutexEx[AW]|CreateSemaphoreEx[AW]|InitializeCriticalSectionEx|GetQueuedCompletionStatusEx|SetFileInformationByHandle|GetFileInformationByHandleEx|QueryFullProcessImageName[AW]|IsThreadAFiber|GetCurrentProcessorNumber|DwmExtendFrameIntoClientArea|DwmIsCompositionEnabled|GetThreadId)$'
 fail=0
+
+# The routines a PE file imports by name, one a line.
+imported_names() {
+  x86_64-w64-mingw32-objdump -p "$1" | awk '/^\tDLL Name:/ {in_dll=1; next} in_dll && NF >= 3 && $1 ~ /^[0-9a-f]+$/ {print $3}'
+}
 for exe in "$@"; do
   dump=$(x86_64-w64-mingw32-objdump -p "$exe")
   magic=$(grep -m1 '^Magic' <<<"$dump" | awk '{print $2}')
@@ -18,6 +27,29 @@ for exe in "$@"; do
     lower=$(tr 'A-Z' 'a-z' <<<"$dll")
     [[ "$lower" =~ $SYSTEM_DLLS ]] || { echo "$exe: imports non-system DLL $dll"; fail=1; }
   done < <(grep 'DLL Name:' <<<"$dump" | awk '{print $3}')
+  if [ "$want_magic" = 010b ]; then
+    newer=$(imported_names "$exe" | grep -E "$NEWER_THAN_XP" | sort -u | tr '\n' ' ')
+    [ -z "$newer" ] || { echo "$exe: imports what Windows XP lacks: $newer"; fail=1; }
+  fi
   echo "$exe: $(file -b "$exe" | cut -d, -f1), imports: $(grep 'DLL Name:' <<<"$dump" | awk '{print $3}' | tr '\n' ' ')"
 done
+
+# The C++ run time, the GCC support libraries and the thread library (when the tool chain
+# links one) of the 32-bit tool chain: none may reference such a routine either.
+CXX32=${MORVANE_CXX32:-i686-w64-mingw32-g++-win32}
+if command -v "$CXX32" >/dev/null 2>&1; then
+  for lib in libstdc++.a libgcc.a libgcc_eh.a libmingwex.a libmingw32.a libmoldname.a libwinpthread.a; do
+    path=$("$CXX32" -print-file-name="$lib")
+    [ -f "$path" ] || continue
+    # Undefined imports look like __imp__Name@N in the 32-bit libraries.
+    newer=$(i686-w64-mingw32-nm -u "$path" 2>/dev/null | awk '{print $NF}' | sed -nE 's/^__imp__([A-Za-z0-9_]+)(@[0-9]+)?$/\1/p' |
+      grep -E "$NEWER_THAN_XP" | sort -u | tr '\n' ' ' || true)
+    case "$lib" in
+      libwinpthread.a)
+        # Linked only by the POSIX thread model, which the shipped build does not use.
+        [ -z "$newer" ] || echo "note: $lib (not linked into the shipped exe) references $newer" ;;
+      *) [ -z "$newer" ] || { echo "$CXX32 $lib references what Windows XP lacks: $newer"; fail=1; } ;;
+    esac
+  done
+fi
 exit $fail

@@ -5,19 +5,31 @@
 # main window, clicks "一键定位", saves a screenshot of the message box that reports the
 # repair, confirms it, closes the window and prints the link.ini the repair wrote.
 # Usage: scripts/run.sh [screenshot.png [messagebox.png]]      (idempotent)
-# MORVANE_BUILD_DIR names another 64-bit build tree to use (default build/x86_64).
+# It runs the shipped 32-bit exe under Wine 10 (WoW64) where the machine can run 32-bit
+# code, else the 64-bit build under the host's Wine, and says why.
+# MORVANE_BUILD_DIR names another 64-bit build tree to use instead.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 SHOT=${1:-$ROOT/build/morvane-screenshot.png}
 BOXSHOT=${2:-$ROOT/build/morvane-messagebox.png}
-BUILD=${MORVANE_BUILD_DIR:-build/x86_64}
-case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
 
 bash scripts/setup-machine.sh
 
-echo "== build (64-bit: the build this machine can run)"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake \
+if [ -z "${MORVANE_BUILD_DIR:-}" ] && wow64=$(bash scripts/wow64-check.sh); then
+  export MORVANE_WINE=10
+  BUILD=build/i686
+  TOOLCHAIN=cmake/toolchain-mingw-i686.cmake
+  export WINEPREFIX=$ROOT/build/demo-prefix10
+  echo "== build (32-bit: the shipped exe, run by Wine 10 in WoW64 mode)"
+else
+  BUILD=${MORVANE_BUILD_DIR:-build/x86_64}
+  TOOLCHAIN=cmake/toolchain-mingw-x86_64.cmake
+  export WINEPREFIX=$ROOT/build/demo-prefix
+  echo "== build (64-bit; the shipped 32-bit exe cannot run here: ${wow64:-another build was asked for})"
+fi
+case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" --target Morvane -j "$(nproc)"
 # The headless run's clicks come from a small helper in the same Wine prefix.
@@ -27,7 +39,6 @@ if [ ! -f "$DRIVER" ] || [ scripts/demo_driver.cpp -nt "$DRIVER" ]; then
   "$CXX" -std=c++20 -O2 -Wall -static -s scripts/demo_driver.cpp -o "$DRIVER"
 fi
 
-export WINEPREFIX=$ROOT/build/demo-prefix
 source scripts/wine-env.sh 2>/dev/null
 wine_prefix_ready
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building and testing Morvane needs on a Debian 12 machine.
-# Idempotent: packages already present are skipped, the locale is generated once.
+# Installs what building and testing Morvane needs on a Debian 12 machine, and makes the
+# Debian 13 userland with Wine 10 that runs the shipped 32-bit exe (scripts/wine10-root.sh).
+# Idempotent: packages already present are skipped, the locale and the userland are made once.
 set -euo pipefail
 
 need_root() {
@@ -21,6 +22,7 @@ PACKAGES=(
   fonts-wqy-microhei
   locales fontconfig file
   imagemagick
+  mmdebstrap
 )
 
 missing=()
@@ -43,3 +45,7 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
     need_root localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
   fi
 fi
+
+# Wine 10 in a Debian 13 userland of its own: the host's apt sources and architectures stay
+# as they are.
+bash "$(dirname "$0")/wine10-root.sh"

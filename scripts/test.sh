@@ -32,11 +32,28 @@ if [ -f tests/native/CMakeLists.txt ]; then
   ctest --test-dir build/native --output-on-failure -j "$JOBS" || status=1
 fi
 
-echo "== tests under Wine"
+echo "== tests under Wine: 64-bit build, the host's Wine 8"
 source scripts/wine-env.sh 2>/dev/null
 wine_prefix_ready test
 wine_display_ready
-trap wine_shutdown EXIT
+trap 'wine_shutdown; MORVANE_WINE=10 bash -c "source scripts/wine-env.sh; wine_shutdown" 2>/dev/null' EXIT
 wine_keep_alive
 ctest --test-dir build/x86_64 --output-on-failure -j "$JOBS" || status=1
+
+echo "== tests under Wine: 32-bit build (the shipped one), Wine 10 in WoW64 mode"
+# Whether this machine can run 32-bit Windows code at all: a kernel without the 32-bit
+# system-call gate cannot (scripts/wow64-check.sh tells why).
+if wow64=$(bash scripts/wow64-check.sh); then
+  (
+    export MORVANE_WINE=10
+    source scripts/wine-env.sh 2>/dev/null
+    wine_keep_alive
+    ctest --test-dir build/i686 --output-on-failure -j "$JOBS"
+  ) || status=1
+else
+  echo "32-bit suite NOT RUN on this machine, $wow64."
+  echo "The 32-bit tree, test programs included, was built above and its exe checked."
+  # Only a kernel without the gate is a reason; any other failure to start is a fault.
+  case "$wow64" in "no: this kernel"*) ;; *) status=1 ;; esac
+fi
 exit $status

@@ -4,22 +4,35 @@
 # shellcheck shell=bash
 
 MORVANE_ROOT=${MORVANE_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-export WINEPREFIX=${WINEPREFIX:-$MORVANE_ROOT/build/wineprefix}
+export MORVANE_ROOT
+# MORVANE_WINE=10 picks Wine 10 of the project's Debian 13 userland, which also runs 32-bit
+# programs (WoW64); otherwise the host's Wine 8 runs 64-bit ones. Each has its own prefix.
+MORVANE_WINE=${MORVANE_WINE:-8}
+if [ "$MORVANE_WINE" = 10 ]; then
+  export WINEPREFIX=${WINEPREFIX:-$MORVANE_ROOT/build/wineprefix10}
+else
+  export WINEPREFIX=${WINEPREFIX:-$MORVANE_ROOT/build/wineprefix}
+fi
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export LC_ALL=zh_CN.UTF-8
 # No Gecko/Mono install prompts: the program needs neither.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-WINE64=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+if [ "$MORVANE_WINE" = 10 ]; then
+  WINE64=$MORVANE_ROOT/scripts/wine10
+  WINESERVER=$MORVANE_ROOT/scripts/wine10-server
+else
+  WINE64=/usr/lib/wine/wine64
+  WINESERVER=/usr/lib/wine/wineserver
+  [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+fi
 
 # Creates the prefix once; later calls only look at its stamp. With the argument "test",
 # windows are left unmanaged by the X window manager: under a bare Xvfb there is none, and
 # Wine would wait two seconds for it at every destruction of a resizable window.
 wine_prefix_ready() {
   local kind=${1:-app}
-  local stamp="$WINEPREFIX/.morvane-ready-$kind-2"
+  local stamp="$WINEPREFIX/.morvane-ready-$kind-$MORVANE_WINE-2"
   [ -f "$stamp" ] && return 0
   mkdir -p "$WINEPREFIX"
   # Two runs must never build the same prefix at once.
@@ -29,6 +42,11 @@ wine_prefix_ready() {
   echo "wine: creating prefix $WINEPREFIX (first time takes ~15 s)" >&2
   "$WINE64" wineboot -i >/dev/null 2>&1 || true
   "$WINESERVER" -w
+  if [ "$MORVANE_WINE" = 10 ]; then
+    # Wine's own 32-bit DLLs load the 32-bit zlib from the system folder of 32-bit programs.
+    local zlib=${MORVANE_WINE10_ROOT:-/var/lib/morvane/wine10-trixie}/usr/i686-w64-mingw32/lib/zlib1.dll
+    cp "$zlib" "$WINEPREFIX/drive_c/windows/syswow64/" || { echo "wine: no 32-bit zlib1.dll at $zlib" >&2; return 1; }
+  fi
   local font
   font=$(fc-list : family 2>/dev/null | grep -o 'WenQuanYi Micro Hei' | head -n 1)
   [ -n "$font" ] || { echo "wine: font 'WenQuanYi Micro Hei' missing (fonts-wqy-microhei)" >&2; return 1; }

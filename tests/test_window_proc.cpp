@@ -63,8 +63,17 @@ TEST_F(WindowProcTest, MessageTable) {
     seen.clear();
     host.Received().clear();
     RECT proposed{0, 0, 100, 100};
+    // As the system sends it with wParam 1: the new, old and old client rectangles and the
+    // window's new position.
+    WINDOWPOS position{};
+    position.hwnd = host;
+    position.cx = 100;
+    position.cy = 100;
     NCCALCSIZE_PARAMS params{};
     params.rgrc[0] = proposed;
+    params.rgrc[1] = proposed;
+    params.rgrc[2] = proposed;
+    params.lppos = &position;
     const LPARAM lParam = row.message == WM_NCCALCSIZE ? reinterpret_cast<LPARAM>(&params) : 0;
     EXPECT_EQ(SendMessageA(host, row.message, row.wParam, lParam), row.result);
     EXPECT_EQ(!seen.empty(), row.onMessage);

@@ -235,7 +235,7 @@ int main() {
   std::printf("  button hover change                    %9.1f us  vs %9.1f us\n", hoverRead, hover);
   std::printf("  button fade tick                       %9.1f us  vs %9.1f us\n", tickRead, tick);
   std::printf("frame surface reallocated: %s\n", record.FrameSurface.Bitmap == frameBitmap ? "no" : "YES");
-  UpdateLayeredWindowCall = UpdateLayeredWindowIndirect;
+  UpdateLayeredWindowCall = UpdateLayeredBySystem;
   DestroyWindow(window);
   return 0;
 }

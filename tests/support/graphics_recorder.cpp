@@ -19,7 +19,7 @@ BOOL WINAPI RecordUpdate(HWND window, const UPDATELAYEREDWINDOWINFO* info) {
   current->Updates.push_back(
       {window, info->hdcSrc, size, info->prcDirty != nullptr, info->prcDirty ? *info->prcDirty : RECT{}});
   if (current->OnUpdate) current->OnUpdate(info->hdcSrc, size);
-  return UpdateLayeredWindowIndirect(window, info);
+  return UpdateLayeredBySystem(window, info);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ GraphicsRecorder::GraphicsRecorder() {
 
 GraphicsRecorder::~GraphicsRecorder() {
   AlphaBlendCall = AlphaBlend;
-  UpdateLayeredWindowCall = UpdateLayeredWindowIndirect;
+  UpdateLayeredWindowCall = UpdateLayeredBySystem;
   current = nullptr;
 }
 

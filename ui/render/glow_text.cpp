@@ -14,8 +14,28 @@ constexpr int kNormalState = 0;
 constexpr DWORD kGlowSizeOption = 0x800;   // DTT_GLOWSIZE
 constexpr DWORD kCompositedOption = 0x2000;  // DTT_COMPOSITED
 
+// The options of the theme text routine, laid out as the system has them. Declared here
+// because the headers of a program that starts on Windows XP leave them out.
+struct ThemeTextOptions {
+  DWORD Size;
+  DWORD Flags;
+  COLORREF TextColour;
+  COLORREF BorderColour;
+  COLORREF ShadowColour;
+  int TextShadowType;
+  POINT ShadowOffset;
+  int BorderSize;
+  int FontPropertyId;
+  int ColourPropertyId;
+  int StateId;
+  BOOL ApplyOverlay;
+  int GlowSize;
+  void* DrawTextCallback;
+  LPARAM CallbackParameter;
+};
+
 using DrawThemeTextExRoutine = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, LPRECT,
-                                                const DTTOPTS*);
+                                                const ThemeTextOptions*);
 
 // The system's theme text routine with glow, or none. Looked up at run time: systems
 // without it must still be able to start the program.
@@ -60,10 +80,10 @@ bool DrawGlowText(HWND window, HDC target, std::string_view text, const RectF& r
   // The glow is laid over what is there already.
   BitBlt(memory, 0, 0, width, height, target, x, y, SRCCOPY);
   const std::wstring wide = AnsiToWide(text, CP_ACP);
-  DTTOPTS options{};
-  options.dwSize = sizeof options;
-  options.dwFlags = kGlowSizeOption | kCompositedOption;
-  options.iGlowSize = glow;
+  ThemeTextOptions options{};
+  options.Size = sizeof options;
+  options.Flags = kGlowSizeOption | kCompositedOption;
+  options.GlowSize = glow;
   drawThemeTextEx(theme, memory, kLabelPart, kNormalState, wide.c_str(), static_cast<int>(wide.size()),
                   DT_SINGLELINE, &textRect, &options);
   BitBlt(target, x, y, width, height, memory, 0, 0, SRCCOPY);

@@ -1,7 +1,35 @@
 #include "ui/render/layered_present.h"
 
 AlphaBlendFunction AlphaBlendCall = AlphaBlend;
-UpdateLayeredFunction UpdateLayeredWindowCall = UpdateLayeredWindowIndirect;
+UpdateLayeredFunction UpdateLayeredWindowCall = UpdateLayeredBySystem;
+
+namespace {
+
+// Looked up once at run time: the Windows XP family has no UpdateLayeredWindowIndirect,
+// and a program that imports it does not start there.
+UpdateLayeredFunction FindUpdateLayeredWindowIndirect() {
+  static const UpdateLayeredFunction routine = [] {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    return user32 ? reinterpret_cast<UpdateLayeredFunction>(
+                        reinterpret_cast<void*>(GetProcAddress(user32, "UpdateLayeredWindowIndirect")))
+                  : nullptr;
+  }();
+  return routine;
+}
+
+}  // namespace
+
+BOOL WINAPI UpdateLayeredBySystem(HWND window, const UPDATELAYEREDWINDOWINFO* info) {
+  if (const UpdateLayeredFunction indirect = FindUpdateLayeredWindowIndirect()) return indirect(window, info);
+  return UpdateLayeredWholeSurface(window, info);
+}
+
+BOOL WINAPI UpdateLayeredWholeSurface(HWND window, const UPDATELAYEREDWINDOWINFO* info) {
+  // UpdateLayeredWindow takes the same values through parameters that are not const.
+  return UpdateLayeredWindow(window, info->hdcDst, const_cast<POINT*>(info->pptDst), const_cast<SIZE*>(info->psize),
+                             info->hdcSrc, const_cast<POINT*>(info->pptSrc), info->crKey,
+                             const_cast<BLENDFUNCTION*>(info->pblend), info->dwFlags);
+}
 
 BOOL BlendConstant(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
                    int sourceHeight, int alpha) {
