@@ -308,3 +308,57 @@ TEST_F(CaptionButtonTest, EnteringAButtonShowsItsTip) {
   EXPECT_EQ(SendMessageA(skin.TooltipWindow, TTM_GETTOOLCOUNT, 0, 0), 2);
   EXPECT_EQ(tipOf(*skin.CaptionButtons[1]), "最小化");
 }
+
+TEST_F(CaptionButtonTest, HidingOrFreezingMidFadeEndsTheFade) {
+  for (const bool freeze : {false, true}) {
+    SCOPED_TRACE(freeze ? "frozen" : "hidden");
+    SkinWindow skin;
+    TestHostWindow host(289, 206, kBothBoxes);
+    skin.Create(host, {.CaptionFlags = 0x400 | 4 | 16, .FixedSize = 1});
+    SkinCaptionButton& close = *skin.CaptionButtons[0];
+    auto fading = [&] {
+      for (const ControlTimer& timer : RecordOf(skin.WindowIndex).ControlTimers) {
+        if (timer.ControlId == close.GetId()) return true;
+      }
+      return false;
+    };
+    Mouse(host, WM_MOUSEMOVE, CentreOf(BoundsOf(skin, close)));
+    ASSERT_TRUE(fading());
+
+    if (freeze) {
+      close.Freeze();
+    } else {
+      close.Visible(0);
+    }
+    EXPECT_FALSE(fading()) << "its ticks would no longer reach it";
+    EXPECT_EQ(close.FadeLevel, 0);
+  }
+}
+
+TEST_F(CaptionButtonTest, TipFollowsTheButtonWhenTheWindowResizes) {
+  SkinWindow skin;
+  TestHostWindow host(289, 206, kBothBoxes);
+  skin.Create(host, {.CaptionFlags = 0x400 | 4 | 16});
+  SkinCaptionButton& close = *skin.CaptionButtons[0];
+  close.TipText(std::string("close"));
+  Mouse(host, WM_MOUSEMOVE, CentreOf(BoundsOf(skin, close)));
+  ASSERT_EQ(SendMessageA(skin.TooltipWindow, TTM_GETTOOLCOUNT, 0, 0), 1);
+  auto toolRect = [&] {
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = host;
+    tool.uId = static_cast<UINT_PTR>(close.GetId());
+    SendMessageA(skin.TooltipWindow, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool));
+    return tool.rect;
+  };
+  const RECT before = toolRect();
+
+  SetWindowPos(host, nullptr, 0, 0, 389, 206, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RectF moved = BoundsOf(skin, close);
+  ASSERT_EQ(moved.X, before.left + 100) << "the button moved with the right edge";
+  const RECT after = toolRect();
+  EXPECT_EQ(after.left, static_cast<LONG>(moved.X));
+  EXPECT_EQ(after.top, static_cast<LONG>(moved.Y));
+  EXPECT_EQ(after.right, static_cast<LONG>(moved.X + moved.Width));
+  EXPECT_EQ(after.bottom, static_cast<LONG>(moved.Y + moved.Height));
+}

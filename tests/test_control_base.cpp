@@ -262,6 +262,15 @@ TEST_F(ControlBaseTest, TipRegistersTheToolOnceAndUpdatesItsText) {
   EXPECT_EQ(ToolText(tooltip, host, control.GetId(), &rect), "two");
   EXPECT_EQ(rect.left, 10);
   EXPECT_EQ(rect.bottom, 60);
+  // The tool moves with its control, drawn or not.
+  control.Move(50, 70, std::nullopt, std::nullopt, 0);
+  ToolText(tooltip, host, control.GetId(), &rect);
+  EXPECT_EQ(rect.left, 50);
+  EXPECT_EQ(rect.top, 70);
+  EXPECT_EQ(rect.bottom, 110);
+  control.Width(12);
+  ToolText(tooltip, host, control.GetId(), &rect);
+  EXPECT_EQ(rect.right, 62);
 
   EXPECT_EQ(control.TipText("three"), "three");
   EXPECT_EQ(ToolText(tooltip, host, control.GetId()), "two") << "stored only";

@@ -11,6 +11,7 @@
 #include "tests/support/test_support.h"
 #include "tests/support/test_surface.h"
 #include "ui/controls/control_paint.h"
+#include "ui/controls/skin_button.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/layered_present.h"
@@ -58,6 +59,16 @@ class PaintedControl : public SkinControl {
   std::vector<ControlMessage> Log;
 };
 
+// True when drawing on `graphics` is not clipped.
+bool Unclipped(GpGraphics* graphics) {
+  GpRegion* region = nullptr;
+  GdipCreateRegion(&region);
+  GdipGetClip(graphics, region);
+  BOOL infinite = FALSE;
+  GdipIsInfiniteRegion(region, graphics, &infinite);
+  GdipDeleteRegion(region);
+  return infinite != FALSE;
+}
 
 class ControlPaintTest : public testing::Test {
  protected:
@@ -313,4 +324,30 @@ TEST_F(ControlPaintTest, ClipHoldsAfterAControlBelowTouchedTheBorder) {
   EXPECT_EQ(top.Paints(0), 1);
   EXPECT_EQ(Frame(95, 80), kRed) << "the top control is drawn inside the middle one";
   EXPECT_EQ(Frame(110, 80), 0x0BADF00Du) << "and nowhere else";
+}
+
+TEST_F(ControlPaintTest, APaintGivenUpLeavesTheFrameUnclipped) {
+  Skin();
+  // A button whose paint is given up: painting the control below it moves that control
+  // on top, so the button is no longer where its paint began.
+  RecordingControl mover(kRed);
+  mover.Register(host, MakeRectF(30, 30, 40, 40), ControlKind::Label);
+  SkinButton button;
+  button.Create(host, "OK", 40, 40, 80, 30);
+  bool moved = false;
+  mover.SetEventHandler(WM_PAINT, [&](int, int, WPARAM, LPARAM, int present) {
+    if (present != 0 || moved) return;
+    moved = true;
+    mover.SetZOrder(1);
+  });
+  button.Redraw();
+  ASSERT_TRUE(moved);
+  EXPECT_TRUE(Unclipped(Record().FrameSurface.Graphics)) << "button";
+
+  // The finish of a paint whose control is gone.
+  const RectF rect = MakeRectF(150, 40, 30, 30);
+  BeginControlPaint(skin.WindowIndex, 1, rect, 0, 1);
+  ASSERT_FALSE(Unclipped(Record().FrameSurface.Graphics));
+  EndControlPaint(skin.WindowIndex, 9, rect, 1, 1);
+  EXPECT_TRUE(Unclipped(Record().FrameSurface.Graphics)) << "control gone";
 }

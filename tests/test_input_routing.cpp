@@ -399,7 +399,7 @@ TEST_F(InputRoutingTest, EnterAndSpaceClickAnEnabledFocusControl) {
 
 TEST_F(InputRoutingTest, AcceleratorsIgnoreCaseAndPassOverControlsThatCannotTakeThem) {
   SkinWindow skin;
-  RoutedControl removed, disabled, live;
+  RoutedControl removed, disabled, live, reuser;
   TestHostWindow host;
   skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1});
   removed.Register(host, MakeRectF(20, 20, 60, 30), ControlKind::Button, 1, 1);
@@ -410,6 +410,10 @@ TEST_F(InputRoutingTest, AcceleratorsIgnoreCaseAndPassOverControlsThatCannotTake
   EXPECT_EQ(SendMessageA(host, SKM_SETACCELERATOR, disabled.GetId(), 'a'), 1);
   EXPECT_EQ(SendMessageA(host, SKM_SETACCELERATOR, live.GetId(), 'A'), 1);
   ASSERT_EQ(removed.Destroy(), 1);
+  // The removed control's key went with it: the control that gets its id has no key.
+  reuser.Register(host, MakeRectF(20, 140, 60, 30), ControlKind::Button, 1, 1);
+  ASSERT_EQ(reuser.GetId(), 1);
+  EXPECT_EQ(skin.Accelerators.size(), 2u);
   std::vector<Event> events;
   RecordEvents(skin, events);
   const Event click{"click", live.GetId(), ControlKind::Button};
@@ -426,10 +430,11 @@ TEST_F(InputRoutingTest, AcceleratorsIgnoreCaseAndPassOverControlsThatCannotTake
     EXPECT_EQ(live.Log[1].LParam, -1);
   }
   EXPECT_EQ(disabled.Count(MsgClick), 0);
+  EXPECT_EQ(reuser.Count(MsgClick), 0);
 
   // Setting and removing: one record per control.
   EXPECT_EQ(skin.SetAccelerator(live.GetId(), 'B'), 1);
-  EXPECT_EQ(skin.Accelerators.size(), 3u) << "a second key replaces the first";
+  EXPECT_EQ(skin.Accelerators.size(), 2u) << "a second key replaces the first";
   events.clear();
   SendMessageA(host, WM_SYSKEYDOWN, 'A', 0x20000000);
   EXPECT_TRUE(events.empty());
@@ -438,7 +443,7 @@ TEST_F(InputRoutingTest, AcceleratorsIgnoreCaseAndPassOverControlsThatCannotTake
   EXPECT_EQ(SendMessageA(host, SKM_SETACCELERATOR, live.GetId(), 0), 1);
   EXPECT_EQ(skin.SetAccelerator(live.GetId(), 0), 0) << "nothing left to remove";
   EXPECT_EQ(skin.SetAccelerator(99, 0), 0);
-  EXPECT_EQ(skin.Accelerators.size(), 2u);
+  EXPECT_EQ(skin.Accelerators.size(), 1u);
   events.clear();
   SendMessageA(host, WM_SYSKEYDOWN, 'B', 0x20000000);
   EXPECT_TRUE(events.empty());
@@ -687,5 +692,36 @@ TEST_F(InputRoutingTest, LosingTheCaptureMidPressEndsThePressWithoutAClick) {
     Mouse(host, WM_LBUTTONUP, 30, 30);
     EXPECT_EQ(button.Count(MsgClick), 0);
     EXPECT_EQ(clicks, 0);
+  }
+}
+
+TEST_F(InputRoutingTest, RemovingAnotherControlMidPressKeepsThePress) {
+  for (const bool labelFirst : {true, false}) {
+    SCOPED_TRACE(labelFirst ? "the label lies below the button" : "the label lies above the button");
+    SkinWindow skin;
+    RoutedControl label, button;
+    TestHostWindow host;
+    skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1});
+    auto registerLabel = [&] { label.Register(host, MakeRectF(150, 150, 40, 20), ControlKind::Label); };
+    if (labelFirst) registerLabel();
+    button.Register(host, MakeRectF(20, 20, 60, 30), ControlKind::Button, 1, 1);
+    if (!labelFirst) registerLabel();
+    SetFocus(host);
+    int clicks = 0;
+    skin.OnClick = [&](HWND, int id, HostedControl*, int) { clicks += id == button.GetId(); };
+
+    Mouse(host, WM_LBUTTONDOWN, 30, 30);
+    ASSERT_EQ(skin.Pressing, 1);
+    ASSERT_EQ(label.Destroy(), 1);
+    EXPECT_EQ(skin.Pressing, 1);
+    EXPECT_EQ(skin.PressedControl, IndexOf(skin, button)) << "the press follows its control";
+    EXPECT_EQ(GetCapture(), host.Handle());
+
+    Mouse(host, WM_LBUTTONUP, 30, 30);
+    EXPECT_EQ(button.Count(MsgClick), 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(skin.Pressing, 0);
+    EXPECT_EQ(skin.PressedControl, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
   }
 }

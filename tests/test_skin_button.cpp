@@ -318,6 +318,41 @@ TEST_F(SkinButtonTest, EachLookFadesInFromItsOwnStartLevel) {
   }
 }
 
+TEST_F(SkinButtonTest, HidingOrFreezingMidFadeEndsTheFade) {
+  for (const bool freeze : {false, true}) {
+    SCOPED_TRACE(freeze ? "frozen" : "hidden");
+    Window w(TestOptions(1));
+    SkinButton button;
+    button.Create(w.Host, "OK", kX, kY, kW, kH);
+    w.Mouse(WM_MOUSEMOVE, kX + 10, kY + 10);
+    ASSERT_EQ(w.Record().ControlTimers.size(), 1u);
+    const UINT_PTR timer = w.Record().ControlTimers.front().Id;
+    PresentCounter counter;
+
+    if (freeze) {
+      button.Freeze();
+    } else {
+      button.Visible(0);
+    }
+    EXPECT_TRUE(w.Record().ControlTimers.empty()) << "its ticks would no longer reach it";
+    EXPECT_FALSE(KillTimer(w.Host, timer));
+    EXPECT_EQ(button.GetFadeLevel(), 0);
+    // A frozen button's look is completed on screen; a hidden one's area is redrawn without it.
+    EXPECT_EQ(counter.Alphas(), freeze ? std::vector<int>{255} : std::vector<int>{});
+
+    // Back again, the next look fades in as before.
+    if (freeze) {
+      button.Thaw();
+    } else {
+      button.Visible(1);
+    }
+    w.Mouse(WM_MOUSEMOVE, 5, 5);
+    w.Mouse(WM_MOUSEMOVE, kX + 10, kY + 10);
+    EXPECT_EQ(w.Record().ControlTimers.size(), 1u);
+    KillTimer(w.Host, w.Record().ControlTimers.front().Id);
+  }
+}
+
 TEST_F(SkinButtonTest, AmpersandMarksTheAccessKeyAndIsNotDrawn) {
   Window w;
   SkinButton button;

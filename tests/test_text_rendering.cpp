@@ -554,3 +554,27 @@ TEST_F(TextTest, SetTextRestoresDrawsAndShowsTheTitle) {
   skin.DrawTitle("New title", true, false);
   EXPECT_EQ(CaptionBand(skin), shown) << "the same as a title drawn over the background";
 }
+
+TEST_F(TextTest, TitleIsDrawnWholeAndGivesTheCallersClipBack) {
+  SkinWindow skin;
+  TestHostWindow host;
+  skin.Create(host, {.ThemeColour = 0x00303030, .LayerAlpha = 255, .FixedSize = 1});
+  GpGraphics* graphics = Record(skin).FrameSurface.Graphics;
+  skin.DrawTitle("Morvane", true, false);
+  const Pixels whole = CaptionBand(skin);
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present ? "drawn and shown" : "drawn");
+    skin.DrawTitle("", true, false);
+    // A caller painting elsewhere (a control, say) has the frame clipped to its own area.
+    GdipSetClipRectI(graphics, 100, 100, 50, 40, CombineModeReplace);
+    skin.DrawTitle("Morvane", true, present);
+    EXPECT_EQ(CaptionBand(skin), whole);
+    GpRect clip{};
+    GdipGetClipBoundsI(graphics, &clip);
+    EXPECT_EQ(clip.X, 100);
+    EXPECT_EQ(clip.Y, 100);
+    EXPECT_EQ(clip.Width, 50);
+    EXPECT_EQ(clip.Height, 40);
+    GdipResetClip(graphics);
+  }
+}

@@ -1,6 +1,9 @@
 // Window property operations and event setters of a skinned window.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
@@ -14,7 +17,136 @@ class WindowPropertiesTest : public testing::Test {
   void SetUp() override { EnsureEngineStarted(); }
 };
 
+// Lives inside a routine's closure and tells whether that closure still exists, so that a
+// routine can check it is not freed while it runs. Each copy is a probe of its own.
+class ClosureProbe {
+ public:
+  ClosureProbe() { Live().insert(this); }
+  ClosureProbe(const ClosureProbe&) { Live().insert(this); }
+  ClosureProbe& operator=(const ClosureProbe&) = delete;
+  ~ClosureProbe() { Live().erase(this); }
+  bool Alive() const { return Live().count(this) != 0; }
+
+ private:
+  static std::set<const ClosureProbe*>& Live() {
+    static std::set<const ClosureProbe*> live;
+    return live;
+  }
+};
+
+// A window with one pressable control, and what the routine under test saw.
+struct ReplacingRoutineWindow {
+  TestHostWindow Host;
+  SkinWindow Skin;
+  RecordingControl Control;
+  int Calls = 0;
+  bool AliveThroughout = true;
+  ReplacingRoutineWindow() {
+    Skin.Create(Host, {.CaptionFlags = 0, .FixedSize = 1, .NoDrag = 1});
+    Control.Register(Host, MakeRectF(20, 20, 60, 30), ControlKind::Button, 1, 1);
+  }
+  // Called by the routine after it replaced itself.
+  void Saw(const ClosureProbe& probe) {
+    ++Calls;
+    AliveThroughout = AliveThroughout && probe.Alive();
+  }
+};
+
 }  // namespace
+
+TEST_F(WindowPropertiesTest, RoutinesThatReplaceThemselvesRunToTheirEnd) {
+  using W = ReplacingRoutineWindow;
+  struct Row {
+    const char* What;
+    std::function<void(W&)> Install;  // sets a routine that replaces itself, then calls Saw
+    std::function<void(W&)> Trigger;
+  };
+  auto press = [](W& w) { SendMessageA(w.Host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30)); };
+  auto activate = [](WPARAM state) {
+    return [state](W& w) {
+      w.Skin.FocusControl = 1;
+      SendMessageA(w.Host, WM_ACTIVATE, state, 0);
+    };
+  };
+  auto repaint = [](W& w) { w.Skin.Repaint(); };
+  const Row rows[] = {
+      {"OnLButtonDown",
+       [](W& w) {
+         w.Skin.OnLButtonDown = [&w, probe = ClosureProbe{}](HWND, int, HostedControl*, int) {
+           w.Skin.OnLButtonDown = nullptr;
+           w.Saw(probe);
+         };
+       },
+       press},
+      {"OnGotFocus on activation",
+       [](W& w) {
+         w.Skin.OnGotFocus = [&w, probe = ClosureProbe{}](HWND, int, HostedControl*, int) {
+           w.Skin.OnGotFocus = nullptr;
+           w.Saw(probe);
+         };
+       },
+       activate(WA_ACTIVE)},
+      {"OnLostFocus on deactivation",
+       [](W& w) {
+         w.Skin.OnLostFocus = [&w, probe = ClosureProbe{}](HWND, int, HostedControl*, int) {
+           w.Skin.OnLostFocus = nullptr;
+           w.Saw(probe);
+         };
+       },
+       activate(WA_INACTIVE)},
+      {"OnMessage",
+       [](W& w) {
+         w.Skin.SetOnMessage([&w, probe = ClosureProbe{}](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+           if (message != WM_APP) return -1;
+           w.Skin.SetOnMessage();
+           w.Saw(probe);
+           return 0;
+         });
+       },
+       [](W& w) { SendMessageA(w.Host, WM_APP, 0, 0); }},
+      {"OnResized",
+       [](W& w) {
+         w.Skin.OnResized = [&w, probe = ClosureProbe{}](HWND, int, int) {
+           w.Skin.OnResized = nullptr;
+           w.Saw(probe);
+         };
+       },
+       [](W& w) { SendMessageA(w.Host, WM_SIZE, 0, MAKELPARAM(300, 220)); }},
+      {"OnBackgroundPainted",
+       [](W& w) {
+         w.Skin.OnBackgroundPainted = [&w, probe = ClosureProbe{}](HWND, GpGraphics*, HDC, int, int) {
+           w.Skin.OnBackgroundPainted = nullptr;
+           w.Saw(probe);
+         };
+       },
+       repaint},
+      {"OnFramePainted",
+       [](W& w) {
+         w.Skin.OnFramePainted = [&w, probe = ClosureProbe{}](HWND, GpGraphics*, HDC, int, int) {
+           w.Skin.OnFramePainted = nullptr;
+           w.Saw(probe);
+         };
+       },
+       repaint},
+      {"a control's hook replacing itself",
+       [](W& w) {
+         w.Control.SetEventHandler(WM_LBUTTONDOWN, [&w, probe = ClosureProbe{}](int, int, WPARAM, LPARAM, int) {
+           w.Control.SetEventHandler(WM_LBUTTONDOWN, nullptr);
+           w.Saw(probe);
+         });
+       },
+       press},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    W w;
+    row.Install(w);
+    row.Trigger(w);
+    EXPECT_EQ(w.Calls, 1);
+    EXPECT_TRUE(w.AliveThroughout) << "the routine was freed while it ran";
+    ReleaseCapture();
+  }
+}
 
 TEST_F(WindowPropertiesTest, SettersStoreAndRepaintOnlyWhenTheyShould) {
   SkinWindow skin;

@@ -81,7 +81,11 @@ void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int s
     if (WindowRecord* window = FindRecord(windowIndex)) KeepingClip(*window, [&] { DrawFrameEdges(*window, rect, 0); });
     return;
   }
-  if (!IsValidIndex(windowIndex, controlIndex, true)) return;
+  if (!IsValidIndex(windowIndex, controlIndex, true)) {
+    // The control is gone: nothing to finish, but the clip of its Begin must not stay.
+    if (const WindowRecord* left = FindRecord(windowIndex)) ReleaseControlClip(left->Hwnd);
+    return;
+  }
   WindowRecord* window = &RecordOf(windowIndex);
   const PaintTarget target{window->Hwnd, window->ControlTable[controlIndex - 1]->ControlId};
   const WindowState& state = *window->Owner;
@@ -109,6 +113,13 @@ void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int s
     return;
   }
   PresentControlArea(windowIndex, rect, 255);
+}
+
+void ReleaseControlClip(HWND window) {
+  WindowRecord* record = FindRecord(WindowIndexOf(window));
+  // A busy window's Begin set no clip; the one it has belongs to its own redraw.
+  if (!record || record->Owner->Busy != 0) return;
+  draw::ResetClip(record->FrameSurface.Graphics);
 }
 
 void PresentControlArea(int windowIndex, const RectF& rect, int opacity) {
@@ -157,4 +168,13 @@ void StepControlFade(int windowIndex, int controlIndex, WPARAM, const RectF& rec
   }
   fadeLevel += kControlFadeStep;
   PresentControlArea(windowIndex, rect, fadeLevel);
+}
+
+void EndControlFade(int windowIndex, int controlIndex, bool showFinal, int& fadeLevel) {
+  fadeLevel = 0;
+  if (!IsValidIndex(windowIndex, controlIndex, true)) return;
+  WindowRecord& window = RecordOf(windowIndex);
+  const ControlRecord& control = *window.ControlTable[controlIndex - 1];
+  if (!StopTimersOfControl(window, control.ControlId)) return;
+  if (showFinal && window.Owner->Busy == 0) PresentControlArea(windowIndex, control.Bounds, 255);
 }

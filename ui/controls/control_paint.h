@@ -21,6 +21,9 @@ void BeginControlPaint(int windowIndex, int controlIndex, const RectF& rect, int
 // result: at once, or as a fade from `startLevel` when the window animates its controls.
 void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int startLevel, int present,
                      int showAtOnce = 0, int skipShowing = 0);
+// Gives up a control paint that BeginControlPaint started on `window` (the control went or
+// moved meanwhile): the frame surface is no longer clipped to the control.
+void ReleaseControlClip(HWND window);
 // Blends `rect` of the frame surface onto the screen with a constant opacity.
 void PresentControlArea(int windowIndex, const RectF& rect, int opacity);
 // Draws `image` (or its part `source`) scaled into `destination`.
@@ -29,3 +32,7 @@ bool DrawImageScaled(GpGraphics* graphics, GpImage* image, const RectF& destinat
 // One tick of a control's fade: raises `fadeLevel` by a step and shows the control's
 // rectangle at that opacity, or ends the fade (stops the timer, level 0) once it is full.
 void StepControlFade(int windowIndex, int controlIndex, WPARAM timerId, const RectF& rect, int& fadeLevel);
+// Ends the control's fade before its ticks stop reaching it (hidden, frozen): the timer
+// stops and the level goes to 0. With `showFinal` a fade that was running is completed on
+// screen with the frame as it is.
+void EndControlFade(int windowIndex, int controlIndex, bool showFinal, int& fadeLevel);

@@ -108,6 +108,10 @@ LRESULT SkinButton::HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM, int
                         FadeLevel);
       }
       break;
+    case MsgHidden:
+      // A hidden button gets no ticks: its fade ends here (the window redraws the area).
+      EndControlFade(windowIndex, controlIndex, false, FadeLevel);
+      break;
     case WM_PAINT:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -119,6 +123,8 @@ LRESULT SkinButton::HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM, int
   }
   return 0;
 }
+
+void SkinButton::EndFade() { EndControlFade(WindowIndex, FindControl(WindowIndex, ControlId), true, FadeLevel); }
 
 void SkinButton::Paint(UINT message, int windowIndex, int controlIndex, int present) {
   if (!IsValidIndex(windowIndex, controlIndex, true)) return;
@@ -151,7 +157,11 @@ void SkinButton::Paint(UINT message, int windowIndex, int controlIndex, int pres
   const RectF rect = ControlRecordOf(windowIndex, controlIndex).Bounds;
   BeginControlPaint(windowIndex, controlIndex, rect, running, present);
   // Begin has painted the controls below; their handlers may have changed the window.
-  if (WindowIndexOf(host) != windowIndex || FindControl(windowIndex, id) != controlIndex) return;
+  if (WindowIndexOf(host) != windowIndex || FindControl(windowIndex, id) != controlIndex) {
+    // The paint is given up: the clip Begin set must not cut what is drawn next.
+    if (present == 1) ReleaseControlClip(host);
+    return;
+  }
 
   DrawButtonFace(RecordOf(windowIndex).FrameSurface.Graphics, rect, CaptionText, TextColour, GetFont(), TextEffect,
                  Rounded, state);

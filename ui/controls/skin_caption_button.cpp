@@ -55,14 +55,19 @@ int SkinCaptionButton::Create(HWND host, int x, int y, int width, int height, in
 void SkinCaptionButton::PaintLook(HWND window, CaptionLook look, int fadeLevel, int windowIndex, int controlIndex,
                                   int present) {
   const RectF bounds = ControlRecordOf(windowIndex, controlIndex).Bounds;
+  const int id = ControlId;
   BeginControlPaint(windowIndex, controlIndex, bounds, FadeLevel, present);
+  // The controls below were painted in between: their hooks may have let the window or
+  // this button go, or moved it in the table. The paint is then given up, clip and all.
+  if (WindowIndexOf(window) != windowIndex || FindControl(windowIndex, id) != controlIndex) {
+    if (present == 1) ReleaseControlClip(window);
+    return;
+  }
   // The maximise button shows the restore glyph while the window is maximised, judged anew
   // at every drawing.
   const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, IsZoomed(window) != FALSE);
   GpImage* sprite = CaptionButtonSprite ? CaptionButtonSprite->GetHandle() : nullptr;
-  // The controls below were painted in between: their hooks may have let the window go.
-  const WindowRecord* record = FindRecord(windowIndex);
-  if (!record) return;
+  const WindowRecord* record = &RecordOf(windowIndex);
   if (frame && sprite) DrawImageScaled(record->FrameSurface.Graphics, sprite, bounds, *frame);
   FadeLevel = fadeLevel;
   EndControlPaint(windowIndex, controlIndex, bounds, 0, present, 0, 0);
@@ -86,6 +91,10 @@ std::string SkinCaptionButton::AccessibleName() const {
 }
 
 long SkinCaptionButton::AccessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
+
+void SkinCaptionButton::EndFade() {
+  EndControlFade(WindowIndex, FindControl(WindowIndex, ControlId), true, FadeLevel);
+}
 
 void SkinCaptionButton::RunCommand(HWND window) const {
   switch (ButtonType) {
@@ -115,6 +124,10 @@ LRESULT SkinCaptionButton::HandleMessage(HWND window, UINT message, WPARAM wPara
       break;
     case MsgClick:
       if (Disabled() == 0) RunCommand(window);
+      break;
+    case MsgHidden:
+      // A hidden button gets no ticks: its fade ends here (the window redraws the area).
+      EndControlFade(windowIndex, controlIndex, false, FadeLevel);
       break;
     case WM_PAINT:
       // Every paint shows the normal look, a disabled button's too.

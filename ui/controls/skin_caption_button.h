@@ -39,4 +39,5 @@ class SkinCaptionButton : public SkinControl {
   void PaintLook(HWND window, CaptionLook look, int fadeLevel, int windowIndex, int controlIndex, int present);
   // Posts the window command of the button's type.
   void RunCommand(HWND window) const;
+  void EndFade() override;
 };

@@ -160,6 +160,7 @@ void SkinControl::Move(std::optional<float> left, std::optional<float> top, std:
   if (FloatLess(record->Bounds.Width, 0.0f)) record->Bounds.Width = 0.0f;
   if (FloatLess(record->Bounds.Height, 0.0f)) record->Bounds.Height = 0.0f;
   Bounds = record->Bounds;
+  MoveTool();
   if (redraw.value_or(1) == 0) return;
   WindowRecord& window = RecordOf(WindowIndex);
   if (window.Owner->Busy != 0) return;
@@ -250,7 +251,11 @@ std::string SkinControl::Tag(std::optional<std::string> text) {
 }
 
 int SkinControl::Live(std::optional<int> value) {
-  if (value) LiveFlag = *value;
+  if (value) {
+    const bool frozen = LiveFlag != 0 && *value == 0;
+    LiveFlag = *value;
+    if (frozen) EndFade();
+  }
   return LiveFlag;
 }
 
@@ -262,6 +267,18 @@ void SkinControl::SetEventHandler(UINT message, ControlHook routine) {
     }
   }
   EventTable.emplace_back(message, std::move(routine));
+}
+
+void SkinControl::MoveTool() {
+  if (ToolId == 0) return;
+  const WindowState* skin = SkinOf(WindowIndex);
+  if (!skin || !skin->TooltipWindow) return;
+  TOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.hwnd = RecordOf(WindowIndex).Hwnd;
+  tool.uId = static_cast<UINT_PTR>(ToolId);
+  tool.rect = RectFToRect(Bounds);
+  SendMessageA(skin->TooltipWindow, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void SkinControl::ShowTip(const std::string& text) {
@@ -277,8 +294,8 @@ void SkinControl::ShowTip(const std::string& text) {
   tool.hwnd = RecordOf(WindowIndex).Hwnd;
   tool.uId = static_cast<UINT_PTR>(ControlId);
   if (ToolId == 0) {
-    // The first tip since registration adds the control's tool; its rectangle stays as
-    // the control lay then.
+    // The first tip since registration adds the control's tool; moves of the control
+    // carry its rectangle along (MoveTool).
     SetWindowPos(tooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     tool.rect = RectFToRect(Bounds);
     SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));

@@ -68,9 +68,10 @@ class SkinControl : public HostedControl {
   int Cursor(std::optional<int> value = std::nullopt);
   std::string Tag(std::optional<std::string> text = std::nullopt);
   bool IsRegistered() const { return WindowIndex > 0 && ControlId > 0; }
-  // While 0, only forced messages reach the control; no redraw.
+  // While 0, only forced messages reach the control; no redraw. Switching it off ends a
+  // fade that is running (its ticks would no longer reach the control).
   int Live(std::optional<int> value = std::nullopt);
-  void Freeze() { LiveFlag = 0; }
+  void Freeze() { Live(0); }
   void Thaw() { LiveFlag = 1; }
   // One hook per message number: a second routine for the same number replaces the first.
   void SetEventHandler(UINT message, ControlHook routine);
@@ -78,7 +79,16 @@ class SkinControl : public HostedControl {
   // control's tool is added to the tooltip the first time. An empty text only pops.
   void ShowTip(const std::string& text) override;
 
+ protected:
+  // Ends the control's fade, if it has one running, when it stops receiving messages. The
+  // controls that fade override it; the others keep their timers.
+  virtual void EndFade() {}
+
  private:
+  // Gives the control's tool in the window's tooltip the control's current rectangle, once
+  // the tool exists.
+  void MoveTool();
+
   // The tool id the control's tip was registered with in the window's tooltip; 0 until the
   // first tip after registration.
   int ToolId = 0;

@@ -13,8 +13,9 @@ int UnregisterControl(int windowIndex, int controlId) {
   WindowRecord& window = RecordOf(windowIndex);
   WindowState* skin = window.Owner;
   if (skin) {
-    if (skin->Pressing == 1) {
-      // The press ends here: no control is left holding it.
+    if (skin->Pressing == 1 && skin->PressedControl == c) {
+      // The control that holds the press goes: the press ends with it. A press on another
+      // control goes on.
       skin->Pressing = 0;
       skin->PressedControl = 0;
       ReleaseCapture();
@@ -22,6 +23,8 @@ int UnregisterControl(int windowIndex, int controlId) {
     skin->FocusControl = ShiftStateIndex(skin->FocusControl, c);
     skin->HoverControl = ShiftStateIndex(skin->HoverControl, c);
     skin->PressedControl = ShiftStateIndex(skin->PressedControl, c);
+    // Its access key goes with it: the id is free for the next control registered.
+    std::erase_if(skin->Accelerators, [&](const Accelerator& a) { return a.ControlId == controlId; });
     if (skin->TooltipWindow) {
       TOOLINFOA tool{};
       tool.cbSize = TTTOOLINFOA_V2_SIZE;

@@ -30,12 +30,12 @@ void StopControlTimer(int windowIndex, int controlIndex) {
   StopTimersOfControl(window, window.ControlTable[controlIndex - 1]->ControlId);
 }
 
-void StopTimersOfControl(WindowRecord& window, int controlId) {
-  std::erase_if(window.ControlTimers, [&](const ControlTimer& t) {
-    if (t.ControlId != controlId) return false;
-    KillTimer(window.Hwnd, t.Id);
-    return true;
-  });
+bool StopTimersOfControl(WindowRecord& window, int controlId) {
+  return std::erase_if(window.ControlTimers, [&](const ControlTimer& t) {
+           if (t.ControlId != controlId) return false;
+           KillTimer(window.Hwnd, t.Id);
+           return true;
+         }) != 0;
 }
 
 void RekeyControlTimers(WindowRecord& window, int windowIndex) {

@@ -18,8 +18,8 @@ UINT_PTR ControlTimerId(int windowIndex, int controlIndex);
 UINT_PTR StartControlTimer(int windowIndex, int controlIndex, std::optional<UINT> interval = std::nullopt);
 // Stops the control's timer; nothing when it has none.
 void StopControlTimer(int windowIndex, int controlIndex);
-// Stops every timer of the control with `controlId` (it is leaving its window).
-void StopTimersOfControl(WindowRecord& window, int controlId);
+// Stops every timer of the control with `controlId`; true when one was running.
+bool StopTimersOfControl(WindowRecord& window, int controlId);
 // Gives every running timer of `window` the id its control's current indices make.
 void RekeyControlTimers(WindowRecord& window, int windowIndex);
 // The control index a timer id of `window` was started for; 0 when the id is none of its.

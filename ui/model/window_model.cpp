@@ -58,10 +58,10 @@ LRESULT SendToControl(int windowIndex, int controlIndex, HWND window, UINT messa
   const LRESULT result =
       control->HandleMessage(window, message, wParam, lParam, windowIndex, controlIndex, present);
   for (const auto& [hookMessage, routine] : control->EventTable) {
-    if (hookMessage == message) {
-      if (routine) routine(windowIndex, controlIndex, wParam, lParam, present);
-      break;
-    }
+    if (hookMessage != message) continue;
+    // A copy runs: the hook may replace itself, or add hooks and so move the table.
+    if (const ControlHook hook = routine) hook(windowIndex, controlIndex, wParam, lParam, present);
+    break;
   }
   return result;
 }

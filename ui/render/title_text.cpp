@@ -31,26 +31,10 @@ std::string_view ShownTitle(std::string_view title) {
   return title.substr(0, end);
 }
 
-}  // namespace
-
-RectF TitleRect(const WindowRecord& window, int captionButtonCount) {
-  const WindowState& state = *window.Owner;
-  const int m = FrameMarginOf(window.Hwnd);
-  const int right = m + 5 + kCaptionButtonWidth * captionButtonCount +
-                    ((state.CaptionFlags & CaptionClose) ? kCloseButtonExtra : 0);
-  const int left = (state.CaptionFlags & CaptionIcon) ? m + 28 : m + 8;
-  const int width = state.WindowSize.Width - right - left;
-  return MakeRectF(static_cast<float>(left), static_cast<float>(m + 6), static_cast<float>(width),
-                   static_cast<float>(kTitleHeight));
-}
-
-void DrawTitle(WindowRecord& window, const std::string& title, int captionButtonCount, bool restoreBackground,
-               bool present) {
-  const WindowState& state = *window.Owner;
-  if (state.FrameStyle == 1 || state.CaptionFlags == 0 || !(state.CaptionFlags & CaptionTitle)) return;
-  const RectF t = TitleRect(window, captionButtonCount);
-  if (!FloatGreater(t.Width, 0)) return;
-
+// Draws the title into T of the frame surface, with the clip set to T, and shows it when
+// asked to. The clip is reset afterwards.
+void DrawTitleText(WindowRecord& window, std::string_view title, const RectF& t, bool restoreBackground,
+                   bool present) {
   const IntRect r = RectFToIntRect(t);
   if (restoreBackground) {
     BitBlt(window.FrameSurface.Dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, window.BackgroundSurface.Dc,
@@ -72,4 +56,41 @@ void DrawTitle(WindowRecord& window, const std::string& title, int captionButton
   }
 
   if (present) RedrawRect(window, t, 1, 0);
+}
+
+}  // namespace
+
+RectF TitleRect(const WindowRecord& window, int captionButtonCount) {
+  const WindowState& state = *window.Owner;
+  const int m = FrameMarginOf(window.Hwnd);
+  const int right = m + 5 + kCaptionButtonWidth * captionButtonCount +
+                    ((state.CaptionFlags & CaptionClose) ? kCloseButtonExtra : 0);
+  const int left = (state.CaptionFlags & CaptionIcon) ? m + 28 : m + 8;
+  const int width = state.WindowSize.Width - right - left;
+  return MakeRectF(static_cast<float>(left), static_cast<float>(m + 6), static_cast<float>(width),
+                   static_cast<float>(kTitleHeight));
+}
+
+void DrawTitle(WindowRecord& window, const std::string& title, int captionButtonCount, bool restoreBackground,
+               bool present) {
+  const WindowState& state = *window.Owner;
+  if (state.FrameStyle == 1 || state.CaptionFlags == 0 || !(state.CaptionFlags & CaptionTitle)) return;
+  const RectF t = TitleRect(window, captionButtonCount);
+  if (!FloatGreater(t.Width, 0)) return;
+
+  // The title is drawn whole, whatever clip the caller set (a control's paint may change the
+  // title); that clip is given back afterwards.
+  const HWND host = window.Hwnd;
+  GpRegion* callerClip = nullptr;
+  if (GdipCreateRegion(&callerClip) == Ok && GdipGetClip(window.FrameSurface.Graphics, callerClip) != Ok) {
+    GdipDeleteRegion(callerClip);
+    callerClip = nullptr;
+  }
+  DrawTitleText(window, title, t, restoreBackground, present);
+  // The redraw of a presented title paints controls, whose hooks may let the window go.
+  if (!callerClip) return;
+  if (WindowRecord* still = FindRecord(WindowIndexOf(host)); still == &window) {
+    GdipSetClipRegion(window.FrameSurface.Graphics, callerClip, CombineModeReplace);
+  }
+  GdipDeleteRegion(callerClip);
 }

@@ -4,7 +4,7 @@
 #include "ui/window/mouse_point.h"
 #include "ui/window/skin_window.h"
 
-void SkinWindow::RaiseControlEvent(const ControlEventRoutine& routine, HWND window, int controlIndex) {
+void SkinWindow::RaiseControlEvent(ControlEventRoutine routine, HWND window, int controlIndex) {
   if (!routine || !IsValidIndex(WindowIndex, controlIndex, true)) return;
   const ControlRecord& record = ControlRecordOf(WindowIndex, controlIndex);
   routine(window, record.ControlId, record.Control, record.Kind);

@@ -44,7 +44,8 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
 
   BuildBackground(record, m);
   if (OnBackgroundPainted) {
-    OnBackgroundPainted(window, background.Graphics, background.Dc, W, H);
+    const PaintedRoutine routine = OnBackgroundPainted;  // it may replace itself
+    routine(window, background.Graphics, background.Dc, W, H);
     if (superseded()) return 1;
   }
   BitBlt(frame.Dc, 0, 0, W, H, background.Dc, 0, 0, SRCCOPY);
@@ -67,7 +68,8 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
 
   LayoutCaptionButtons(m);
   if (OnFramePainted) {
-    OnFramePainted(window, background.Graphics, background.Dc, W, H);
+    const PaintedRoutine routine = OnFramePainted;  // it may replace itself
+    routine(window, background.Graphics, background.Dc, W, H);
     if (superseded()) return 1;
   }
   if (!PaintControls(record) || superseded()) return 1;

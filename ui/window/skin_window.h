@@ -149,7 +149,9 @@ class SkinWindow : public WindowState {
   void CreateCaptionButtons(HWND window, int margin);
   // Offers a key to the application's routine, then (unless it took it) to the focus control.
   void SendKeyToFocusControl(HWND window, const KeyRoutine& handler, UINT message, WPARAM key, LPARAM lParam);
-  void RaiseControlEvent(const ControlEventRoutine& routine, HWND window, int controlIndex);
+  // Calls a control-event routine with the control's id, reference and kind. The routine is
+  // taken by value: it may replace itself (or any other routine) while it runs.
+  void RaiseControlEvent(ControlEventRoutine routine, HWND window, int controlIndex);
   void ShowSystemMenu(HWND window, LPARAM lParam);
 };
 

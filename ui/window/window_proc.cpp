@@ -55,7 +55,8 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       const WNDPROC previous = OldWndProc;
       Detach(window);
       if (OnMessage) {
-        const LRESULT r = OnMessage(window, message, wParam, lParam);
+        const MessageRoutine routine = OnMessage;  // it may replace itself
+        const LRESULT r = routine(window, message, wParam, lParam);
         if (r != -1) return r;
       }
       return previous ? CallWindowProcA(previous, window, message, wParam, lParam)
@@ -241,7 +242,9 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
 LRESULT SkinWindow::FinishMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                   std::optional<LRESULT> result) {
   if (OnMessage) {
-    const LRESULT r = OnMessage(window, message, wParam, lParam);
+    // A copy runs: the routine may replace itself while it runs.
+    const MessageRoutine routine = OnMessage;
+    const LRESULT r = routine(window, message, wParam, lParam);
     if (r != -1) return r;
   }
   if (result) return *result;
@@ -256,7 +259,8 @@ void SkinWindow::HandleSize(HWND window, int width, int height) {
   CreateSurface(width, height, record.BackgroundSurface);
   if (record.LayerAlpha != -1) CreateSurface(width, height, record.PresentSurface);
   if (OnResized) {
-    OnResized(window, width, height);
+    const ResizedRoutine routine = OnResized;  // it may replace itself
+    routine(window, width, height);
     if (!IsAttachedTo(window)) return;
   }
   Repaint(std::nullopt, static_cast<int>(ThemeColour), false);
