@@ -727,6 +727,17 @@ TEST_F(EndToEndTest, AScreenReaderPressesTheRepairButtonAndReadsTheBox) {
   EXPECT_EQ(FindChild(boxObject.get(), L"定位问题已经修复.你的易语言可以静态编译了。").Role, ROLE_SYSTEM_STATICTEXT);
   EXPECT_EQ(FindChild(boxObject.get(), L"确认").Role, ROLE_SYSTEM_PUSHBUTTON);
 
+  // Under its box the main window and its controls read as unavailable, and take no press:
+  // its close button does not end the program under the box.
+  VARIANT state;
+  ASSERT_EQ(reader.Object->get_accState(Child(CHILDID_SELF), &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_UNAVAILABLE);
+  const ChildInfo close = FindChild(reader.Object.get(), kCloseName);
+  EXPECT_TRUE(close.State & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_TRUE(FAILED(reader.Object->accDoDefaultAction(Child(close.Id))));
+  EXPECT_EQ(program_->WaitForExit(500), std::nullopt) << "the program ended under its box";
+  ASSERT_TRUE(IsWindow(box));
+
   ConfirmMessageBox(box);
   EXPECT_TRUE(events.AwaitEvent(WinEvent{EVENT_SYSTEM_DIALOGEND, box, OBJID_WINDOW, CHILDID_SELF}, kWaitLimit));
   // The object of the box that is gone answers no more; the program goes on.
