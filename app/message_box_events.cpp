@@ -1,4 +1,4 @@
-// How the message box answers its clicks and keys.
+// How the message box answers its clicks and keys, and what it does as it closes.
 #include <oleacc.h>
 
 #include <cstdint>
