@@ -40,6 +40,37 @@ class ClickInProgress {
   ClickInProgress& operator=(const ClickInProgress&) = delete;
 };
 
+// True while the picture dialog is open; CloseHeldBack: a close of the main window came
+// meanwhile. The dialog is a window the main window owns: destroying the main window would
+// destroy the dialog from under itself, even from inside a box of its own (a file that does
+// not exist), which the dialog does not survive. The close therefore waits for the dialog.
+bool ChoosingPicture = false;
+bool CloseHeldBack = false;
+// The procedure under MainWindowGuard: the skin's.
+WNDPROC SkinnedMainProcedure = nullptr;
+
+// The main window's outermost procedure: holds back WM_CLOSE (a task list's "end task"
+// sends it at any time) while the picture dialog is open, before the skin plays its close
+// effect; everything else goes on to the skin.
+LRESULT CALLBACK MainWindowGuard(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE && ChoosingPicture) {
+    CloseHeldBack = true;
+    return 0;
+  }
+  return CallWindowProcA(SkinnedMainProcedure, window, message, wParam, lParam);
+}
+
+class PictureDialogOpen {
+ public:
+  PictureDialogOpen() {
+    ChoosingPicture = true;
+    CloseHeldBack = false;
+  }
+  ~PictureDialogOpen() { ChoosingPicture = false; }
+  PictureDialogOpen(const PictureDialogOpen&) = delete;
+  PictureDialogOpen& operator=(const PictureDialogOpen&) = delete;
+};
+
 void RepairAndReport() {
   const RepairMessage message = RepairMessageFor(LinkerConfigRepair());
   MessageBoxOptions options;
@@ -50,7 +81,17 @@ void RepairAndReport() {
 }
 
 void ChooseBackgroundPicture() {
-  const std::optional<std::string> path = ChoosePictureFile(MainWindowHandle);
+  std::optional<std::string> path;
+  {
+    const PictureDialogOpen open;
+    path = ChoosePictureFile(MainWindowHandle);
+  }
+  if (CloseHeldBack) {
+    // The dialog is gone: the close that waited for it goes ahead, the picture is not used.
+    CloseHeldBack = false;
+    PostMessageA(MainWindowHandle, WM_CLOSE, 0, 0);
+    return;
+  }
   if (!path) return;
   BackgroundPicture = ReadPictureFile(*path);
   // The window may have gone while the dialog was open.
@@ -82,6 +123,9 @@ void OnMainWindowCreated(HWND window) {
 
   // Into the frame only: the label picks its contrasting colour there.
   MainSkin->RedrawControls(std::nullopt, false);
+
+  SkinnedMainProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MainWindowGuard)));
 }
 
 void OnMainWindowClick(HWND, int controlId, HostedControl*, int kind) {

@@ -162,13 +162,12 @@ int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions&
                              geometry.Height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!box) return kCancelCode;
 
-  // Every way out below ends here: the box is gone and its owner takes input again.
-  bool dialogStarted = false;
+  // Every way out below ends here: the box is gone and its owner takes input again. A box
+  // that closed by itself has ended already (EndMessageBox at its WM_CLOSE or WM_DESTROY).
   auto finish = [&] {
-    // Assistive technology hears that the dialog it announced is over.
-    if (dialogStarted) NotifyWinEvent(EVENT_SYSTEM_DIALOGEND, box, OBJID_WINDOW, CHILDID_SELF);
     if (IsWindow(box)) {
       if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+      EndMessageBox(box);
       DestroyWindow(box);
     }
     if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
@@ -185,6 +184,7 @@ int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions&
   MessageBoxSkin->ClientRole = ROLE_SYSTEM_DIALOG;
   MessageBoxSkin->SetOnClick(OnMessageBoxClick);
   MessageBoxSkin->SetOnKeyDown(OnMessageBoxKeyDown);
+  MessageBoxSkin->SetOnMessage(OnMessageBoxMessage);
 
   if (MessageBoxSkin->IsAttachedTo(box)) SizeToText(box, text, hasIcon, geometry);
   if (!IsWindow(box)) return finish();
@@ -205,10 +205,7 @@ int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions&
 
   ShowWindow(box, SW_SHOWNORMAL);
   if (owner) EnableWindow(owner, FALSE);
-  if (IsWindow(box)) {
-    NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, box, OBJID_WINDOW, CHILDID_SELF);
-    dialogStarted = true;
-  }
+  if (IsWindow(box)) AnnounceMessageBox(box);
   RunModalLoop(box);
   return finish();
 }

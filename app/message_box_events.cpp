@@ -1,4 +1,6 @@
-// How the message box answers its clicks and keys.
+// How the message box answers its clicks and keys, and what it does as it closes.
+#include <oleacc.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -6,6 +8,33 @@
 #include "app/app_globals.h"
 #include "app/message_box_routines.h"
 #include "ui/model/window_model.h"
+
+namespace {
+
+// The box whose dialog start was announced and whose end was not yet.
+HWND AnnouncedBox = nullptr;
+
+}  // namespace
+
+void AnnounceMessageBox(HWND box) {
+  AnnouncedBox = box;
+  NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, box, OBJID_WINDOW, CHILDID_SELF);
+}
+
+void EndMessageBox(HWND box) {
+  // The box's own owner: the label that carries it may belong to an earlier box still.
+  if (HWND owner = GetWindow(box, GW_OWNER); owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+  if (AnnouncedBox == box) {
+    AnnouncedBox = nullptr;
+    NotifyWinEvent(EVENT_SYSTEM_DIALOGEND, box, OBJID_WINDOW, CHILDID_SELF);
+  }
+  RemovePropA(box, kMessageBoxIconProperty);
+}
+
+LRESULT OnMessageBoxMessage(HWND box, UINT message, WPARAM, LPARAM) {
+  if (message == WM_CLOSE || message == WM_DESTROY) EndMessageBox(box);
+  return -1;
+}
 
 void ReenableMessageBoxOwner() {
   const std::string tag = MessageBoxLabel ? MessageBoxLabel->Tag() : std::string();

@@ -21,5 +21,17 @@ void OnMessageBoxClick(HWND box, int controlId, HostedControl* control, int kind
 // Key down: Escape closes the box (result unchanged) and returns 0; every other key -1.
 LRESULT OnMessageBoxKeyDown(HWND box, int controlId, WPARAM key, LPARAM lParam);
 
+// Every message of the box, after the library's handling: when the box closes (WM_CLOSE, by
+// whatever way the user chose: a button, Escape, the caption, Alt+F4, the taskbar or the
+// system menu) or is destroyed, EndMessageBox runs. Returns -1: the library goes on.
+LRESULT OnMessageBoxMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Enables the owner whose handle the label's tag holds (in decimal); nothing without one.
 void ReenableMessageBoxOwner();
+
+// Tells assistive technology that the dialog `box` is open (EVENT_SYSTEM_DIALOGSTART).
+void AnnounceMessageBox(HWND box);
+// Everything the box owes before its window goes, done once: the owner takes input again,
+// assistive technology hears the end of the dialog it was told of (while the window still
+// exists, so that a client can resolve it), and the "msg_wnd" property is removed.
+void EndMessageBox(HWND box);

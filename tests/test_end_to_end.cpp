@@ -80,6 +80,25 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
   return FALSE;
 }
 
+struct OwnedQuery {
+  HWND Owner;
+  HWND Found;
+};
+
+BOOL CALLBACK MatchOwned(HWND window, LPARAM parameter) {
+  auto& query = *reinterpret_cast<OwnedQuery*>(parameter);
+  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != query.Owner) return TRUE;
+  query.Found = window;
+  return FALSE;
+}
+
+// A visible window that `owner` owns (a box it shows), or null.
+HWND OwnedWindow(HWND owner) {
+  OwnedQuery query{owner, nullptr};
+  EnumWindows(MatchOwned, reinterpret_cast<LPARAM>(&query));
+  return query.Found;
+}
+
 // A visible top-level window of process `processId` of class `className` (and with `title`).
 HWND FindProcessWindow(DWORD processId, const char* className, const char* title = nullptr) {
   WindowQuery query{processId, className, title, nullptr};
@@ -233,8 +252,8 @@ class Program {
     return WaitForExit();
   }
 
-  std::optional<DWORD> WaitForExit() {
-    if (WaitForSingleObject(process_.hProcess, kWaitLimit) != WAIT_OBJECT_0) return std::nullopt;
+  std::optional<DWORD> WaitForExit(DWORD limit = kWaitLimit) {
+    if (WaitForSingleObject(process_.hProcess, limit) != WAIT_OBJECT_0) return std::nullopt;
     DWORD code = 1;
     GetExitCodeProcess(process_.hProcess, &code);
     return code;
@@ -376,17 +395,24 @@ class EndToEndTest : public testing::Test {
   }
 
   void ChooseInFileDialog(const std::string& path) {
+    ASSERT_NO_FATAL_FAILURE(TypeInFileDialog(path));
+    ASSERT_TRUE(program_->AwaitMainWindowBack()) << "the dialog did not take " << path;
+  }
+
+  // Types `path` into the open file dialog and presses its "Open" button; returns the dialog.
+  HWND TypeInFileDialog(const std::string& path) {
     const HWND dialog = program_->AwaitFileDialog();
-    ASSERT_NE(dialog, nullptr) << "no open-file dialog";
+    EXPECT_NE(dialog, nullptr) << "no open-file dialog";
+    if (!dialog) return nullptr;
     // The file name box is a combo box or an edit, depending on the dialog's style.
     HWND name = GetDlgItem(dialog, 0x47C /* cmb13 */);
     if (!name) name = GetDlgItem(dialog, 0x480 /* edt1 */);
-    ASSERT_NE(name, nullptr) << "no file name box in the dialog";
+    EXPECT_NE(name, nullptr) << "no file name box in the dialog";
     DWORD_PTR ignored = 0;
     SendMessageTimeoutA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG, kWaitLimit,
                         &ignored);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-    ASSERT_TRUE(program_->AwaitMainWindowBack()) << "the dialog did not take " << path;
+    return dialog;
   }
 
   std::string WriteTestPicture() {
@@ -579,6 +605,28 @@ TEST_F(EndToEndTest, TheCloseButtonEndsTheProgram) {
   EXPECT_EQ(program_->WaitForExit(), std::optional<DWORD>(0));
 }
 
+TEST_F(EndToEndTest, AnEndTaskUnderThePictureDialogsOwnBoxWaitsForTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const HWND main = program_->Main();
+  ASSERT_TRUE(ClickControl(main, kSkinName));
+  // A file that does not exist: the dialog says so in a box of its own.
+  const HWND dialog = TypeInFileDialog(scratch_.Path() + "no such picture.png");
+  ASSERT_NE(dialog, nullptr);
+  HWND dialogBox = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (dialogBox = OwnedWindow(dialog)) != nullptr; })) << "the dialog shows no box";
+
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  const std::optional<DWORD> early = program_->WaitForExit(1500);
+  ASSERT_EQ(early, std::nullopt) << "the program ended under its dialog, with code 0x" << std::hex << *early;
+  EXPECT_TRUE(IsWindow(dialog) && IsWindow(main));
+
+  // Once the dialog is gone, the close goes ahead.
+  PostMessageA(dialogBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialogBox); }));
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_EQ(program_->WaitForExit(), std::optional<DWORD>(0));
+}
+
 // ---------------------------------------------------------------------------
 // The program as a screen reader in another process reads and works it.
 
@@ -678,6 +726,17 @@ TEST_F(EndToEndTest, AScreenReaderPressesTheRepairButtonAndReadsTheBox) {
   EXPECT_EQ(Text([&](BSTR* out) { return boxObject->get_accName(Child(CHILDID_SELF), out); }), L"提示：");
   EXPECT_EQ(FindChild(boxObject.get(), L"定位问题已经修复.你的易语言可以静态编译了。").Role, ROLE_SYSTEM_STATICTEXT);
   EXPECT_EQ(FindChild(boxObject.get(), L"确认").Role, ROLE_SYSTEM_PUSHBUTTON);
+
+  // Under its box the main window and its controls read as unavailable, and take no press:
+  // its close button does not end the program under the box.
+  VARIANT state;
+  ASSERT_EQ(reader.Object->get_accState(Child(CHILDID_SELF), &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_UNAVAILABLE);
+  const ChildInfo close = FindChild(reader.Object.get(), kCloseName);
+  EXPECT_TRUE(close.State & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_TRUE(FAILED(reader.Object->accDoDefaultAction(Child(close.Id))));
+  EXPECT_EQ(program_->WaitForExit(500), std::nullopt) << "the program ended under its box";
+  ASSERT_TRUE(IsWindow(box));
 
   ConfirmMessageBox(box);
   EXPECT_TRUE(events.AwaitEvent(WinEvent{EVENT_SYSTEM_DIALOGEND, box, OBJID_WINDOW, CHILDID_SELF}, kWaitLimit));

@@ -404,6 +404,41 @@ TEST_F(MainWindowTest, ClicksWhileAClickIsHandledDoNothing) {
   EXPECT_EQ(dialog.Calls, 2);
 }
 
+TEST_F(MainWindowTest, ACloseWhileThePictureDialogIsOpenWaitsUntilTheDialogIsGone) {
+  // As a task list's "end task" sends it, while the dialog (here: its seam) is still open,
+  // with a box of its own or without; both ways of leaving the dialog.
+  for (const std::optional<std::string>& answer : {std::optional<std::string>(picture_), std::optional<std::string>()}) {
+    SCOPED_TRACE(answer ? "a picture chosen" : "cancelled");
+    if (!IsWindow(window_)) {
+      ReleaseGlobals();
+      ConstructGlobals();
+      window_ = CreateMainWindow();
+      ASSERT_NE(window_, nullptr);
+    }
+    bool ownerStayed = false;
+    dialog.WhileOpen = [&] {
+      SendMessageA(window_, WM_CLOSE, 0, 0);
+      PumpMessages();
+      ownerStayed = IsWindow(window_) && MainSkin->IsAttachedTo(window_);
+    };
+    ChoosePicture(answer);
+    EXPECT_TRUE(ownerStayed) << "the dialog's owner was destroyed from under it";
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(window_)) << "the close went ahead once the dialog was gone";
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+  // Without a dialog, a close closes at once.
+  ReleaseGlobals();
+  ConstructGlobals();
+  window_ = CreateMainWindow();
+  ASSERT_NE(window_, nullptr);
+  SendMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window_));
+  MSG quit;
+  PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
 TEST(PictureFile, IsReadWholeUpToItsSizeLimit) {
   ScratchDirectory scratch;
   auto makeFile = [&](const std::string& name, std::uint64_t size) {

@@ -102,6 +102,74 @@ std::vector<SkinButton*> PlacedButtons() {
   return placed;
 }
 
+// What the box's window saw as it went, recorded by a procedure put over the box's own.
+struct BoxEnd {
+  bool Destroyed = false;
+  bool OwnerEnabled = false;  // as WM_DESTROY arrived
+  bool PropertyLeft = true;   // "msg_wnd" still there as WM_NCDESTROY arrived
+};
+BoxEnd* WatchedEnd = nullptr;
+WNDPROC WatchedNext = nullptr;
+
+LRESULT CALLBACK WatchBoxEnd(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC next = WatchedNext;
+  if (WatchedEnd && message == WM_DESTROY) {
+    WatchedEnd->Destroyed = true;
+    WatchedEnd->OwnerEnabled = IsWindowEnabled(GetWindow(box, GW_OWNER)) != FALSE;
+  }
+  if (WatchedEnd && message == WM_NCDESTROY) WatchedEnd->PropertyLeft = GetPropA(box, "msg_wnd") != nullptr;
+  return CallWindowProcA(next, box, message, wParam, lParam);
+}
+
+void WatchEnd(HWND box, BoxEnd& end) {
+  WatchedEnd = &end;
+  WatchedNext = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchBoxEnd)));
+}
+
+// The dialog events of this process as they are raised: an in-context hook runs inside
+// NotifyWinEvent, so it sees whether the window still existed then. (Events that reach a
+// hook out of context are delivered later, when a box that closed may be gone.)
+struct RaisedEvent {
+  DWORD Event;
+  HWND Window;
+  bool WindowExisted;
+};
+
+class DialogEventRecorder {
+ public:
+  DialogEventRecorder() {
+    Current = this;
+    hook_ = SetWinEventHook(EVENT_SYSTEM_DIALOGSTART, EVENT_SYSTEM_DIALOGEND, GetModuleHandleA(nullptr), Record,
+                            GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
+  }
+  ~DialogEventRecorder() {
+    if (hook_) UnhookWinEvent(hook_);
+    Current = nullptr;
+  }
+  DialogEventRecorder(const DialogEventRecorder&) = delete;
+  DialogEventRecorder& operator=(const DialogEventRecorder&) = delete;
+
+  bool Hooked() const { return hook_ != nullptr; }
+  // The events `event` raised for `window` so far; each tells whether the window existed.
+  std::vector<bool> Of(DWORD event, HWND window) const {
+    std::vector<bool> existed;
+    for (const RaisedEvent& e : raised_) {
+      if (e.Event == event && e.Window == window) existed.push_back(e.WindowExisted);
+    }
+    return existed;
+  }
+
+ private:
+  static void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (Current && object == OBJID_WINDOW && child == CHILDID_SELF) {
+      Current->raised_.push_back({event, window, IsWindow(window) != FALSE});
+    }
+  }
+  inline static DialogEventRecorder* Current = nullptr;
+  HWINEVENTHOOK hook_ = nullptr;
+  std::vector<RaisedEvent> raised_;
+};
+
 std::vector<std::uint32_t> BeepsHeard;
 BOOL WINAPI RecordBeep(UINT kind) {
   BeepsHeard.push_back(kind);
@@ -290,29 +358,46 @@ TEST_F(MessageBoxTest, OwnerIsDisabledWhileOpenAndEnabledAgainOnEveryWayOut) {
     int Result;
     bool OwnerSurvives;
     bool QuitPosted;
+    bool OwnerEnabledFirst;  // the owner takes input again before the box's window goes
   };
   const Case cases[] = {
-      {"Enter", [](HWND box, HWND) { PressKey(box, VK_RETURN); }, 0, true, false},
-      {"click on button 1", [](HWND box, HWND) { ClickAt(box, MessageBoxButton1->GetBounds()); }, 0, true, false},
-      {"Escape", [](HWND box, HWND) { PressKey(box, VK_ESCAPE); }, 1, true, false},
-      {"caption close", [](HWND box, HWND) { ClickCaptionClose(box); }, 1, true, false},
-      {"box destroyed from elsewhere", [](HWND box, HWND) { DestroyWindow(box); }, 1, true, false},
-      {"owner destroyed", [](HWND, HWND owner) { DestroyWindow(owner); }, 1, false, false},
-      {"quit request", [](HWND, HWND) { PostQuitMessage(7); }, 1, true, true},
+      {"Enter", [](HWND box, HWND) { PressKey(box, VK_RETURN); }, 0, true, false, true},
+      {"click on button 1", [](HWND box, HWND) { ClickAt(box, MessageBoxButton1->GetBounds()); }, 0, true, false,
+       true},
+      {"Escape", [](HWND box, HWND) { PressKey(box, VK_ESCAPE); }, 1, true, false, true},
+      {"caption close", [](HWND box, HWND) { ClickCaptionClose(box); }, 1, true, false, true},
+      // Alt+F4, the taskbar's "Close window" and the system menu's "Close" all come as this.
+      {"system close", [](HWND box, HWND) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }, 1, true, false, true},
+      {"box destroyed from elsewhere", [](HWND box, HWND) { DestroyWindow(box); }, 1, true, false, false},
+      {"owner destroyed", [](HWND, HWND owner) { DestroyWindow(owner); }, 1, false, false, false},
+      {"quit request", [](HWND, HWND) { PostQuitMessage(7); }, 1, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    DialogEventRecorder dialogEvents;
+    ASSERT_TRUE(dialogEvents.Hooked());
     TestHostWindow owner;
     HWND shown = nullptr;
     bool enabledWhileOpen = true;
-    const int result = RunBox(owner, "text", {}, [&](HWND box) {
+    BoxEnd end;
+    // An icon kind: its property is not zero, and can be seen to go.
+    const int result = RunBox(owner, "text", {.IconKind = 64, .Beep = 0}, [&](HWND box) {
       shown = box;
       enabledWhileOpen = IsWindowEnabled(owner);
+      WatchEnd(box, end);
       c.Act(box, owner);
     });
+    WatchedEnd = nullptr;
     EXPECT_EQ(result, c.Result);
     EXPECT_FALSE(enabledWhileOpen);
     EXPECT_FALSE(IsWindow(shown)) << "the box is gone however it ended";
+    EXPECT_TRUE(end.Destroyed);
+    EXPECT_FALSE(end.PropertyLeft) << "the box removes its \"msg_wnd\" before it goes";
+    if (c.OwnerEnabledFirst) {
+      EXPECT_TRUE(end.OwnerEnabled) << "the owner was still disabled as the box went";
+    }
+    EXPECT_EQ(dialogEvents.Of(EVENT_SYSTEM_DIALOGEND, shown), std::vector<bool>{true})
+        << "one end of the dialog, told while its window still existed";
     EXPECT_FALSE(MessageBoxSkin->IsAttachedTo(shown));
     EXPECT_TRUE(WindowTable.empty());
     EXPECT_EQ(IsWindow(owner) != FALSE, c.OwnerSurvives);
@@ -467,6 +552,8 @@ TEST_F(MessageBoxTest, ReadsAsADialogWithItsTextAndButtonsAndSaysWhenItOpensAndC
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   WinEventRecorder events;
   ASSERT_TRUE(events.Hooked());
+  DialogEventRecorder dialogEvents;
+  ASSERT_TRUE(dialogEvents.Hooked());
   TestHostWindow owner;
   HWND seen = nullptr;
   long role = 0;
@@ -498,16 +585,17 @@ TEST_F(MessageBoxTest, ReadsAsADialogWithItsTextAndButtonsAndSaysWhenItOpensAndC
   EXPECT_EQ(roleOf(L"取消"), ROLE_SYSTEM_PUSHBUTTON);
   EXPECT_EQ(roleOf(L"关闭"), ROLE_SYSTEM_PUSHBUTTON);
   EXPECT_TRUE(Contains(whileOpen, {EVENT_SYSTEM_DIALOGSTART, seen, OBJID_WINDOW, CHILDID_SELF}));
-  EXPECT_TRUE(Contains(events.Take(seen), {EVENT_SYSTEM_DIALOGEND, seen, OBJID_WINDOW, CHILDID_SELF}));
+  EXPECT_EQ(dialogEvents.Of(EVENT_SYSTEM_DIALOGSTART, seen), std::vector<bool>{true});
+  EXPECT_EQ(dialogEvents.Of(EVENT_SYSTEM_DIALOGEND, seen), std::vector<bool>{true})
+      << "the end is told while the window still exists, so that a client can resolve it";
   // A box that ends before it was shown announced nothing, and says nothing of its end.
   HWND unseen = nullptr;
   SkinMessageBox(owner, "x", {.Created = [&](HWND box, int, int) {
     unseen = box;
     DestroyWindow(box);
   }});
-  const std::vector<WinEvent> early = events.Take(unseen);
-  EXPECT_FALSE(Contains(early, {EVENT_SYSTEM_DIALOGSTART, unseen, OBJID_WINDOW, CHILDID_SELF}));
-  EXPECT_FALSE(Contains(early, {EVENT_SYSTEM_DIALOGEND, unseen, OBJID_WINDOW, CHILDID_SELF}));
+  EXPECT_TRUE(dialogEvents.Of(EVENT_SYSTEM_DIALOGSTART, unseen).empty());
+  EXPECT_TRUE(dialogEvents.Of(EVENT_SYSTEM_DIALOGEND, unseen).empty());
   if (SUCCEEDED(com)) CoUninitialize();
 }
 

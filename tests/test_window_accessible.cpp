@@ -38,6 +38,11 @@ class WindowAccessibleTest : public testing::Test {
   HRESULT com_ = E_FAIL;
 };
 
+// The child id the object of `skin`'s window gives `control`: its place in the control table.
+long ChildIdOf(const SkinWindow& skin, const SkinControl& control) {
+  return AccessibleChildId(skin.WindowIndex, FindControl(skin.WindowIndex, control.GetId()));
+}
+
 // A skinned window with a repair button and a label below it.
 struct RepairWindow {
   RepairWindow() {
@@ -46,9 +51,7 @@ struct RepairWindow {
     label.Create(host, "说明", 20, 110, 150, 20);
   }
   // The child id the window's object gives `control`.
-  long ChildOf(const SkinControl& control) const {
-    return AccessibleChildId(skin.WindowIndex, FindControl(skin.WindowIndex, control.GetId()));
-  }
+  long ChildOf(const SkinControl& control) const { return ChildIdOf(skin, control); }
 
   TestHostWindow host;
   SkinWindow skin;
@@ -58,7 +61,7 @@ struct RepairWindow {
 
 }  // namespace
 
-TEST_F(WindowAccessibleTest, ListsTheVisibleControlsWithNamesRolesStatesAndPlaces) {
+TEST_F(WindowAccessibleTest, ListsTheControlsWithNamesRolesStatesAndPlaces) {
   TestHostWindow host(289, 206, WS_POPUP | WS_MINIMIZEBOX, 60, 70);
   SkinWindow skin;
   skin.Create(host, {.ThemeColour = 0x00804020});
@@ -81,8 +84,8 @@ TEST_F(WindowAccessibleTest, ListsTheVisibleControlsWithNamesRolesStatesAndPlace
 
   long count = 0;
   EXPECT_EQ(object->get_accChildCount(&count), S_OK);
-  // Close and minimise, the icon, and four of the five controls.
-  EXPECT_EQ(count, 7);
+  // Close and minimise, the icon, and the five controls, the hidden one among them.
+  EXPECT_EQ(count, 8);
 
   RECT client{};
   GetWindowRect(host, &client);
@@ -109,7 +112,10 @@ TEST_F(WindowAccessibleTest, ListsTheVisibleControlsWithNamesRolesStatesAndPlace
   EXPECT_EQ(Text([&](BSTR* out) { return object->get_accDefaultAction(Child(labelInfo.Id), out); }), L"<none>");
 
   EXPECT_TRUE(FindChild(object, L"停用").State & STATE_SYSTEM_UNAVAILABLE);
-  EXPECT_EQ(FindChild(object, L"隐藏").Id, 0) << "hidden controls are not listed";
+  const ChildInfo hiddenInfo = FindChild(object, L"隐藏");
+  EXPECT_EQ(hiddenInfo.Id, ChildIdOf(skin, hidden)) << "a hidden control keeps its place in the list";
+  EXPECT_TRUE(hiddenInfo.State & STATE_SYSTEM_INVISIBLE);
+  EXPECT_FALSE(hiddenInfo.State & STATE_SYSTEM_FOCUSABLE);
   EXPECT_EQ(FindChild(object, L"关闭").Role, ROLE_SYSTEM_PUSHBUTTON);
   EXPECT_NE(FindChild(object, L"最小化").Id, 0);
   // The icon carries the window's title; the window itself too.
@@ -241,17 +247,126 @@ TEST_F(WindowAccessibleTest, RaisesEventsForFocusStatesNamesAndVisibility) {
   SetWindowTextA(host, "新标题");
   EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_NAMECHANGE, host, OBJID_CLIENT, CHILDID_SELF})));
 
+  // Hiding and showing keep every child id: the events name the control itself, and the
+  // list's order stands.
   first.Visible(0);
-  std::vector<WinEvent> hidden = events.Take(host);
-  EXPECT_TRUE(Contains(hidden, (WinEvent{EVENT_OBJECT_HIDE, host, OBJID_CLIENT, firstChild})));
-  EXPECT_TRUE(Contains(hidden, (WinEvent{EVENT_OBJECT_REORDER, host, OBJID_CLIENT, CHILDID_SELF})));
+  EXPECT_EQ(events.Take(host), (std::vector<WinEvent>{{EVENT_OBJECT_HIDE, host, OBJID_CLIENT, firstChild}}));
+  EXPECT_EQ(window.ChildOf(label), labelChild);
+  EXPECT_TRUE(FindChild(object, L"一键定位").State & STATE_SYSTEM_INVISIBLE);
   first.Visible(1);
-  std::vector<WinEvent> shown = events.Take(host);
-  EXPECT_TRUE(Contains(shown, (WinEvent{EVENT_OBJECT_SHOW, host, OBJID_CLIENT, firstChild})));
-  EXPECT_TRUE(Contains(shown, (WinEvent{EVENT_OBJECT_REORDER, host, OBJID_CLIENT, CHILDID_SELF})));
+  EXPECT_EQ(events.Take(host), (std::vector<WinEvent>{{EVENT_OBJECT_SHOW, host, OBJID_CLIENT, firstChild}}));
+  // A control that goes renumbers those after it: the list is read again.
   label.Destroy();
-  EXPECT_TRUE(Contains(events.Take(host), (WinEvent{EVENT_OBJECT_HIDE, host, OBJID_CLIENT, labelChild})));
+  std::vector<WinEvent> removed = events.Take(host);
+  EXPECT_TRUE(Contains(removed, (WinEvent{EVENT_OBJECT_REORDER, host, OBJID_CLIENT, CHILDID_SELF})));
+  EXPECT_FALSE(Contains(removed, (WinEvent{EVENT_OBJECT_HIDE, host, OBJID_CLIENT, labelChild})))
+      << "the id now names the next control";
   EXPECT_TRUE(events.Take(host).empty()) << "nothing changed, nothing reported";
   object->Release();
 }
 
+
+TEST_F(WindowAccessibleTest, ADisabledWindowReadsUnavailableAndTakesNoPress) {
+  WinEventRecorder events;
+  ASSERT_TRUE(events.Hooked());
+  RepairWindow window;
+  auto& [host, skin, repair, label] = window;
+  int clicks = 0;
+  skin.SetOnClick([&](HWND, int, HostedControl*, int) { ++clicks; });
+  IAccessible* object = ObjectOf(host);
+  ASSERT_NE(object, nullptr);
+  const long child = window.ChildOf(repair);
+  auto stateOf = [&](long id) {
+    VARIANT state;
+    EXPECT_EQ(object->get_accState(Child(id), &state), S_OK);
+    return state.lVal;
+  };
+  ASSERT_FALSE(stateOf(child) & STATE_SYSTEM_UNAVAILABLE);
+
+  // A press asked for before the window was disabled is not carried out after.
+  events.Take(host);
+  EXPECT_EQ(object->accDoDefaultAction(Child(child)), S_OK);
+  EnableWindow(host, FALSE);
+  PumpMessages();
+  EXPECT_EQ(clicks, 0);
+  std::vector<WinEvent> disabled = events.Take(host);
+  EXPECT_TRUE(Contains(disabled, (WinEvent{EVENT_OBJECT_STATECHANGE, host, OBJID_CLIENT, CHILDID_SELF})));
+  EXPECT_TRUE(Contains(disabled, (WinEvent{EVENT_OBJECT_STATECHANGE, host, OBJID_CLIENT, child})));
+  EXPECT_TRUE(stateOf(CHILDID_SELF) & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_TRUE(stateOf(child) & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_TRUE(stateOf(window.ChildOf(*skin.CaptionButtons.at(0))) & STATE_SYSTEM_UNAVAILABLE) << "the close button";
+  EXPECT_TRUE(FAILED(object->accDoDefaultAction(Child(child))));
+  PumpMessages();
+  EXPECT_EQ(clicks, 0);
+
+  EnableWindow(host, TRUE);
+  std::vector<WinEvent> enabled = events.Take(host);
+  EXPECT_TRUE(Contains(enabled, (WinEvent{EVENT_OBJECT_STATECHANGE, host, OBJID_CLIENT, CHILDID_SELF})));
+  EXPECT_TRUE(Contains(enabled, (WinEvent{EVENT_OBJECT_STATECHANGE, host, OBJID_CLIENT, child})));
+  EXPECT_FALSE(stateOf(child) & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_EQ(object->accDoDefaultAction(Child(child)), S_OK);
+  PumpMessages();
+  EXPECT_EQ(clicks, 1);
+  object->Release();
+}
+
+TEST_F(WindowAccessibleTest, NavigatesBetweenControlsByPlaceAndOrderAndFromTheClientAreaToItsParent) {
+  RepairWindow window;
+  auto& [host, skin, repair, label] = window;
+  SkinButton right;
+  right.Create(host, "右", 120, 60, 60, 30);
+  SkinButton hidden;
+  hidden.Create(host, "隐藏", 20, 140, 60, 30, {.Visible = 0});
+  IAccessible* object = ObjectOf(host);
+  ASSERT_NE(object, nullptr);
+  const long none = 0;
+  struct Case {
+    const char* Name;
+    long From;
+    long Direction;
+    long To;  // none: S_FALSE
+  };
+  const Case cases[] = {
+      {"right of the repair button", window.ChildOf(repair), NAVDIR_RIGHT, window.ChildOf(right)},
+      {"left of the right button", window.ChildOf(right), NAVDIR_LEFT, window.ChildOf(repair)},
+      {"below the repair button", window.ChildOf(repair), NAVDIR_DOWN, window.ChildOf(label)},
+      {"below the right button", window.ChildOf(right), NAVDIR_DOWN, window.ChildOf(label)},
+      {"above the label", window.ChildOf(label), NAVDIR_UP, window.ChildOf(repair)},
+      {"above the repair button", window.ChildOf(repair), NAVDIR_UP, window.ChildOf(skin.IconControl)},
+      {"below the label: the hidden one is skipped", window.ChildOf(label), NAVDIR_DOWN, none},
+      {"left of the label", window.ChildOf(label), NAVDIR_LEFT, none},
+      {"next after the repair button", window.ChildOf(repair), NAVDIR_NEXT, window.ChildOf(label)},
+      {"previous before the label", window.ChildOf(label), NAVDIR_PREVIOUS, window.ChildOf(repair)},
+      {"next after the right button: the hidden one is skipped", window.ChildOf(right), NAVDIR_NEXT, none},
+      {"first child", CHILDID_SELF, NAVDIR_FIRSTCHILD, 1},
+      {"last child: the hidden one is skipped", CHILDID_SELF, NAVDIR_LASTCHILD, window.ChildOf(right)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    VARIANT end;
+    const HRESULT hr = object->accNavigate(c.Direction, Child(c.From), &end);
+    if (c.To == none) {
+      EXPECT_EQ(hr, S_FALSE);
+      EXPECT_EQ(end.vt, VT_EMPTY);
+    } else {
+      EXPECT_EQ(hr, S_OK);
+      EXPECT_EQ(end.vt, VT_I4);
+      EXPECT_EQ(end.lVal, c.To);
+    }
+  }
+  // The client area's own neighbours are the window's other parts: the window's standard
+  // object tells them as objects, or there is none.
+  for (long direction : {NAVDIR_NEXT, NAVDIR_PREVIOUS, NAVDIR_UP, NAVDIR_DOWN, NAVDIR_LEFT, NAVDIR_RIGHT}) {
+    SCOPED_TRACE("direction " + std::to_string(direction));
+    VARIANT end;
+    const HRESULT hr = object->accNavigate(direction, Child(CHILDID_SELF), &end);
+    EXPECT_TRUE(hr == S_OK || hr == S_FALSE) << std::hex << hr;
+    if (hr == S_OK) {
+      EXPECT_EQ(end.vt, VT_DISPATCH);
+    } else {
+      EXPECT_EQ(end.vt, VT_EMPTY);
+    }
+    VariantClear(&end);
+  }
+  object->Release();
+}

@@ -99,6 +99,7 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
   record.LayerAlpha = layerAlpha;
   record.WindowProc = BindWindow(window);
   HasKeyboardFocus = GetFocus() == window;
+  WindowEnabled = IsWindowEnabled(window) != FALSE;
 
   GetWindowRect(window, &record.WindowRect);
   WindowSize = {record.WindowRect.right - record.WindowRect.left, record.WindowRect.bottom - record.WindowRect.top};
@@ -169,6 +170,7 @@ void SkinWindow::Detach(HWND window) {
   ReportedFocusId = 0;
   ClientRole = 0;
   HasKeyboardFocus = false;
+  WindowEnabled = true;
   RemovePropA(window, kSkinWindowProperty);
   Accelerators.clear();
 

@@ -55,24 +55,73 @@ SkinWindow* LiveSkin(HWND window) {
   return skin && skin->IsAttachedTo(window) ? skin : nullptr;
 }
 
-// The control index of child id `child`; 0 when there is none.
-int ControlIndexOfChild(int windowIndex, long child) {
-  const WindowRecord* record = FindRecord(windowIndex);
-  if (!record || child < 1) return 0;
-  long seen = 0;
-  for (std::size_t i = 0; i < record->ControlTable.size(); ++i) {
-    if (record->ControlTable[i]->Visible == 0) continue;
-    if (++seen == child) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
-
 long ChildCount(int windowIndex) {
   const WindowRecord* record = FindRecord(windowIndex);
+  return record ? static_cast<long>(record->ControlTable.size()) : 0;
+}
+
+// The control index of child id `child`; 0 when there is none.
+int ControlIndexOfChild(int windowIndex, long child) {
+  return child >= 1 && child <= ChildCount(windowIndex) ? static_cast<int>(child) : 0;
+}
+
+// The centre of a control's rectangle.
+struct Centre {
+  float X;
+  float Y;
+};
+Centre CentreOf(const RectF& r) { return {r.X + r.Width / 2, r.Y + r.Height / 2}; }
+
+// The visible control nearest to control `from` in the spatial direction `direction`: one
+// whose rectangle starts past the middle of `from`'s in that direction, and that lies
+// alongside `from` (their extents across the direction overlap) or at most as far aside as
+// ahead. The nearest by the distance between centres along the direction plus twice the
+// distance across it; 0 when there is none.
+int ControlInDirection(int windowIndex, int from, long direction) {
+  const WindowRecord* record = FindRecord(windowIndex);
   if (!record) return 0;
-  long count = 0;
-  for (const auto& control : record->ControlTable) count += control->Visible != 0 ? 1 : 0;
-  return count;
+  const RectF& start = record->ControlTable[static_cast<std::size_t>(from) - 1]->Bounds;
+  const Centre s = CentreOf(start);
+  int best = 0;
+  float bestScore = 0;
+  for (std::size_t i = 0; i < record->ControlTable.size(); ++i) {
+    const ControlRecord& control = *record->ControlTable[i];
+    if (static_cast<int>(i) + 1 == from || control.Visible == 0) continue;
+    const RectF& r = control.Bounds;
+    const Centre c = CentreOf(r);
+    // Along: how far beyond `from` the control lies; across: how far aside.
+    const bool horizontal = direction == NAVDIR_LEFT || direction == NAVDIR_RIGHT;
+    const bool backwards = direction == NAVDIR_LEFT || direction == NAVDIR_UP;
+    const float along = (horizontal ? c.X - s.X : c.Y - s.Y) * (backwards ? -1.0f : 1.0f);
+    const float across = horizontal ? c.Y - s.Y : c.X - s.X;
+    const float nearEdge = horizontal ? (backwards ? r.X + r.Width : r.X) : (backwards ? r.Y + r.Height : r.Y);
+    const float middle = horizontal ? s.X : s.Y;
+    const bool beyond = backwards ? nearEdge <= middle : nearEdge >= middle;
+    const float startFrom = horizontal ? start.Y : start.X;
+    const float startTo = startFrom + (horizontal ? start.Height : start.Width);
+    const float otherFrom = horizontal ? r.Y : r.X;
+    const float otherTo = otherFrom + (horizontal ? r.Height : r.Width);
+    const bool alongside = otherFrom < startTo && startFrom < otherTo;
+    if (!beyond || along <= 0 || (!alongside && std::fabs(across) > along)) continue;
+    const float score = along + 2 * std::fabs(across);
+    if (best == 0 || score < bestScore) {
+      best = static_cast<int>(i) + 1;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+// The visible control next to `from` in the table, after it (step 1) or before it (-1);
+// `from` 0 with step 1 gives the first, `from` count + 1 with step -1 the last. 0: none.
+int VisibleControlFrom(int windowIndex, int from, int step) {
+  const WindowRecord* record = FindRecord(windowIndex);
+  if (!record) return 0;
+  const int count = static_cast<int>(record->ControlTable.size());
+  for (int i = from + step; i >= 1 && i <= count; i += step) {
+    if (record->ControlTable[static_cast<std::size_t>(i) - 1]->Visible != 0) return i;
+  }
+  return 0;
 }
 
 VARIANT ChildVariant(long child) {
@@ -87,7 +136,10 @@ VARIANT ChildVariant(long child) {
 
 class WindowAccessible final : public IAccessible, public AccessibleConnection {
  public:
-  WindowAccessible(HWND window, SkinWindow* skin) : window_(window), skin_(skin) { TakeSnapshot(children_); }
+  WindowAccessible(HWND window, SkinWindow* skin) : window_(window), skin_(skin) {
+    TakeSnapshot(children_);
+    windowState_ = SnapshotWindowState();
+  }
 
   // The skin lets go of its object when it is undone (and so before it goes); every later
   // call of a client fails with CO_E_OBJNOTCONNECTED.
@@ -106,31 +158,31 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     reporting_ = true;
     TakeSnapshot(now);
     reporting_ = false;
+    const long windowState = SnapshotWindowState();
     std::vector<std::pair<DWORD, long>> events;
-    auto childOf = [](const std::vector<ChildSnapshot>& list, int id) -> long {
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].ControlId == id) return static_cast<long>(i) + 1;
-      }
-      return 0;
-    };
+    if (windowState != windowState_) events.emplace_back(EVENT_OBJECT_STATECHANGE, CHILDID_SELF);
+    // Child ids are control indices: they change only when controls come or go.
     bool reordered = now.size() != children_.size();
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-      if (childOf(now, children_[i].ControlId) == 0) events.emplace_back(EVENT_OBJECT_HIDE, static_cast<long>(i) + 1);
-    }
     for (std::size_t i = 0; i < now.size(); ++i) {
       const long child = static_cast<long>(i) + 1;
-      const long before = childOf(children_, now[i].ControlId);
-      if (before != child) reordered = true;
-      if (before == 0) {
-        events.emplace_back(EVENT_OBJECT_SHOW, child);
+      if (i >= children_.size() || children_[i].ControlId != now[i].ControlId) reordered = true;
+      const ChildSnapshot* old = nullptr;
+      for (const ChildSnapshot& before : children_) {
+        if (before.ControlId == now[i].ControlId) old = &before;
+      }
+      if (!old) {
+        if (now[i].Visible) events.emplace_back(EVENT_OBJECT_SHOW, child);
         continue;
       }
-      const ChildSnapshot& old = children_[static_cast<std::size_t>(before) - 1];
-      if (old.State != now[i].State) events.emplace_back(EVENT_OBJECT_STATECHANGE, child);
-      if (old.Name != now[i].Name) events.emplace_back(EVENT_OBJECT_NAMECHANGE, child);
+      if (old->Visible != now[i].Visible) events.emplace_back(now[i].Visible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, child);
+      if ((old->State & ~STATE_SYSTEM_INVISIBLE) != (now[i].State & ~STATE_SYSTEM_INVISIBLE)) {
+        events.emplace_back(EVENT_OBJECT_STATECHANGE, child);
+      }
+      if (old->Name != now[i].Name) events.emplace_back(EVENT_OBJECT_NAMECHANGE, child);
     }
     if (reordered) events.emplace_back(EVENT_OBJECT_REORDER, CHILDID_SELF);
     children_ = std::move(now);
+    windowState_ = windowState;
     Raise(events);
   }
 
@@ -236,7 +288,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     return ChildNumber(child, state, [&](const SkinWindow& skin, int index) {
-      return index == 0 ? WindowState() : ControlState(skin, index, GetFocus() == window_);
+      return index == 0 ? WindowState() : ControlState(skin, index, GetFocus() == window_, IsWindowEnabled(window_));
     });
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
@@ -312,30 +364,33 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     int index = 0;
     const HRESULT hr = Resolve(start, &index);
     if (FAILED(hr)) return hr;
-    const long count = ChildCount(Skin()->WindowIndex);
-    const long from = index == 0 ? 0 : start.lVal;
-    long to = 0;
+    const int windowIndex = Skin()->WindowIndex;
+    int to = 0;
     switch (direction) {
       case NAVDIR_FIRSTCHILD:
-        if (from != 0) return E_INVALIDARG;
-        to = 1;
-        break;
       case NAVDIR_LASTCHILD:
-        if (from != 0) return E_INVALIDARG;
-        to = count;
+        if (index != 0) return E_INVALIDARG;
+        to = direction == NAVDIR_FIRSTCHILD ? VisibleControlFrom(windowIndex, 0, 1)
+                                            : VisibleControlFrom(windowIndex, ChildCount(windowIndex) + 1, -1);
         break;
       case NAVDIR_NEXT:
-        if (from == 0) return DISP_E_MEMBERNOTFOUND;  // the window's own siblings: not ours
-        to = from + 1;
-        break;
       case NAVDIR_PREVIOUS:
-        if (from == 0) return DISP_E_MEMBERNOTFOUND;
-        to = from - 1;
+      case NAVDIR_UP:
+      case NAVDIR_DOWN:
+      case NAVDIR_LEFT:
+      case NAVDIR_RIGHT:
+        // The client area's own neighbours are the window's parts: its parent knows them.
+        if (index == 0) return NavigateFromClient(direction, end);
+        if (direction == NAVDIR_NEXT || direction == NAVDIR_PREVIOUS) {
+          to = VisibleControlFrom(windowIndex, index, direction == NAVDIR_NEXT ? 1 : -1);
+        } else {
+          to = ControlInDirection(windowIndex, index, direction);
+        }
         break;
       default:
-        return DISP_E_MEMBERNOTFOUND;
+        return E_INVALIDARG;
     }
-    if (to < 1 || to > count) return S_FALSE;
+    if (to == 0) return S_FALSE;
     *end = ChildVariant(to);
     return S_OK;
   }
@@ -360,6 +415,8 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     if (FAILED(hr)) return hr;
     SkinWindow* skin = Skin();
     if (index == 0 || !Clickable(*skin, index)) return DISP_E_MEMBERNOTFOUND;
+    // A disabled window (under a modal box of its own) takes no press.
+    if (!IsWindowEnabled(window_)) return E_ACCESSDENIED;
     const int id = ControlRecordOf(skin->WindowIndex, index).ControlId;
     return PostMessageA(window_, SKM_ACCDEFAULTACTION, static_cast<WPARAM>(id), 0) ? S_OK : E_FAIL;
   }
@@ -411,7 +468,39 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     long state = STATE_SYSTEM_FOCUSABLE;
     if (GetFocus() == window_) state |= STATE_SYSTEM_FOCUSED;
     if (!IsWindowVisible(window_)) state |= STATE_SYSTEM_INVISIBLE;
+    if (!IsWindowEnabled(window_)) state |= STATE_SYSTEM_UNAVAILABLE;
     return state;
+  }
+
+  // What the last report knows of the window itself: whether it takes input.
+  long SnapshotWindowState() const {
+    const SkinWindow* skin = Skin();
+    return skin && !skin->WindowEnabled ? STATE_SYSTEM_UNAVAILABLE : 0;
+  }
+
+  // Asks the client area's parent, the window's standard object, for the neighbour of the
+  // client area in `direction`: another part of the window, as an object. S_FALSE when
+  // there is none, or the parent cannot tell.
+  HRESULT NavigateFromClient(long direction, VARIANT* end) const {
+    IDispatch* parentDispatch = nullptr;
+    if (FAILED(CreateStdAccessibleObject(window_, OBJID_WINDOW, kIidDispatch, reinterpret_cast<void**>(&parentDispatch))) ||
+        !parentDispatch) {
+      return S_FALSE;
+    }
+    IAccessible* parent = nullptr;
+    const HRESULT asked = parentDispatch->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&parent));
+    parentDispatch->Release();
+    if (FAILED(asked) || !parent) return S_FALSE;
+    VARIANT from;
+    VariantInit(&from);
+    from.vt = VT_I4;
+    from.lVal = OBJID_CLIENT;
+    const HRESULT hr = parent->accNavigate(direction, from, end);
+    parent->Release();
+    // Only an object makes sense to our caller: a child id would be one of the parent's.
+    if (hr == S_OK && end->vt == VT_DISPATCH && end->pdispVal) return S_OK;
+    VariantClear(end);
+    return S_FALSE;
   }
 
   static bool IsIcon(const SkinWindow& skin, const ControlRecord& record) {
@@ -424,11 +513,12 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     return (record.Pressable != 0 || record.Kind == ControlKind::CaptionButton) && !IsIcon(skin, record);
   }
 
-  // windowHasFocus: whether the window has the keyboard focus.
-  static long ControlState(const SkinWindow& skin, int index, bool windowHasFocus) {
+  // windowHasFocus: whether the window has the keyboard focus; windowEnabled: whether it
+  // takes input (a disabled window's controls are all unavailable).
+  static long ControlState(const SkinWindow& skin, int index, bool windowHasFocus, bool windowEnabled) {
     const ControlRecord& record = ControlRecordOf(skin.WindowIndex, index);
     long state = 0;
-    if (record.Control->Disabled != 0) state |= STATE_SYSTEM_UNAVAILABLE;
+    if (record.Control->Disabled != 0 || !windowEnabled) state |= STATE_SYSTEM_UNAVAILABLE;
     if (record.Visible == 0) state |= STATE_SYSTEM_INVISIBLE;
     if (IsTabStop(record, skin.IconControl.ControlId)) state |= STATE_SYSTEM_FOCUSABLE;
     if (skin.FocusControl == index && windowHasFocus) state |= STATE_SYSTEM_FOCUSED;
@@ -440,6 +530,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   // What a client reads of one listed control, as last reported.
   struct ChildSnapshot {
     int ControlId = 0;
+    bool Visible = false;
     long State = 0;
     std::string Name;
   };
@@ -459,9 +550,10 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     if (!record) return;
     for (std::size_t i = 0; i < record->ControlTable.size(); ++i) {
       const ControlRecord& control = *record->ControlTable[i];
-      if (control.Visible == 0) continue;
       const std::string name = IsIcon(*skin, control) ? std::string() : control.Control->AccessibleName();
-      children.push_back({control.ControlId, ControlState(*skin, static_cast<int>(i) + 1, skin->HasKeyboardFocus), name});
+      children.push_back({control.ControlId, control.Visible != 0,
+                          ControlState(*skin, static_cast<int>(i) + 1, skin->HasKeyboardFocus, skin->WindowEnabled),
+                          name});
     }
   }
 
@@ -470,6 +562,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   bool reporting_ = false;
   LONG references_ = 1;
   std::vector<ChildSnapshot> children_;
+  long windowState_ = 0;
 };
 
 namespace {
@@ -485,12 +578,7 @@ void ReportChangesOfWindow(int windowIndex) {
 }  // namespace
 
 long AccessibleChildId(int windowIndex, int controlIndex) {
-  if (!IsValidIndex(windowIndex, controlIndex, true)) return 0;
-  const WindowRecord& record = RecordOf(windowIndex);
-  if (record.ControlTable[static_cast<std::size_t>(controlIndex) - 1]->Visible == 0) return 0;
-  long child = 0;
-  for (int i = 1; i <= controlIndex; ++i) child += record.ControlTable[static_cast<std::size_t>(i) - 1]->Visible != 0;
-  return child;
+  return IsValidIndex(windowIndex, controlIndex, true) ? controlIndex : 0;
 }
 
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,8 @@
 // The Active Accessibility face of a skinned window: an IAccessible for its client area
-// whose children are the window's visible controls, in the order of its control table
-// (the Tab order). Child id n (1-based) is the n-th visible control.
+// whose children are the window's controls, in the order of its control table (the Tab
+// order). Child id n (1-based) is control n of the table: hiding or showing a control keeps
+// every id, hidden controls read as invisible. While the window is disabled (a modal box of
+// its own is open) it and its controls read as unavailable and take no press.
 #pragma once
 
 #include <windows.h>
@@ -16,14 +18,15 @@ inline constexpr UINT SKM_ACCDEFAULTACTION = 0x2810;
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam);
 
 // Raises the events of what changed since the last report: the focus moving to another
-// control (always), and, once a client holds the window's object, controls shown, hidden,
-// added or removed, their states (focused, hot, pressed, unavailable) and their names.
+// control (always), and, once a client holds the window's object, controls shown or hidden,
+// the list reordered (controls added or removed), their states (focused, hot, pressed,
+// unavailable), their names, and the window becoming unavailable or available again.
 void ReportAccessibleChanges(SkinWindow& skin, HWND window);
 
 // Raises the name changes of the window and its icon after its title changed, once a
 // client holds the window's object.
 void ReportTitleChange(SkinWindow& skin);
 
-// The child id of control `controlIndex` of window `windowIndex`; 0 when it is not listed
-// (hidden, or not a valid index).
+// The child id of control `controlIndex` of window `windowIndex`; 0 when it is not a valid
+// index.
 long AccessibleChildId(int windowIndex, int controlIndex);

@@ -37,6 +37,7 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     ReportedFocusId = 0;
     HasKeyboardFocus = message == WM_SETFOCUS;
   }
+  if (message == WM_ENABLE) WindowEnabled = wParam != 0;
   if (!IsAttachedTo(window)) return result;
   if (message == WM_SETTEXT) {
     ReportTitleChange(*this);
@@ -221,7 +222,9 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       if (const LRESULT answer = AnswerGetObject(window, wParam, lParam); answer > 0) return answer;
       return FinishMessage(window, message, wParam, lParam);
     case SKM_ACCDEFAULTACTION: {
-      // An accessibility client's "press": what a click on the control does.
+      // An accessibility client's "press": what a click on the control does. A window that
+      // is disabled (a modal box of its own is open) takes no press, as it takes no click.
+      if (!IsWindowEnabled(window)) return 0;
       const int id = static_cast<int>(wParam);
       const int index = FindControl(WindowIndex, id);
       if (index == 0) return 0;
