@@ -21,13 +21,18 @@ bool PathExists(const std::string& path) {
   return true;
 }
 
+bool IsExistingFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
 std::optional<std::string> FindIdeDirectory() {
   if (!HasDefaultValue(HKEY_CLASSES_ROOT, ".e")) return std::nullopt;
   const std::string progId = ReadDefaultValueText(HKEY_CLASSES_ROOT, ".e");
   const std::string command = ReadDefaultValueText(HKEY_CLASSES_ROOT, progId + "\\Shell\\Open\\Command");
-  const std::string program = ExtractProgramPath(command);
+  const std::string program = ResolveProgramPath(command, IsExistingFile);
   if (!PathExists(program)) return std::nullopt;
   return DirectoryOfPath(program);
 }
@@ -38,6 +43,9 @@ RepairOutcome LinkerConfigRepair() {
   IdeDirectory = std::move(*directory);
   LinkerPath = IdeDirectory + "VC98linker\\Bin\\link.exe";
   LinkIniPath = IdeDirectory + "tools\\link.ini";
+  // The file names the linker for the IDE to run: without one there, it could only break
+  // a configuration that may have worked.
+  if (!IsExistingFile(LinkerPath)) return RepairOutcome::RepairFailed;
   return ReplaceFileContents(LinkIniPath, ComposeLinkIni(LinkerPath)) ? RepairOutcome::Repaired
                                                                       : RepairOutcome::RepairFailed;
 }

@@ -14,7 +14,8 @@ std::optional<std::string> FindIdeDirectory();
 
 // Finds the IDE, sets IdeDirectory, LinkerPath and LinkIniPath, and rewrites
 // tools\link.ini in the IDE's directory. On NotInstalled nothing is written
-// and the three paths keep their values.
+// and the three paths keep their values. When LinkerPath names no file, the
+// outcome is RepairFailed and nothing is written.
 RepairOutcome LinkerConfigRepair();
 
 // What the user is told about an outcome.
