@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <oleacc.h>
+#include <psapi.h>
 
 #include <cstring>
 #include <memory>
@@ -231,6 +232,13 @@ class Program {
   std::optional<DWORD> CloseAndWait() {
     PostMessageA(main_, WM_CLOSE, 0, 0);
     return WaitForExit();
+  }
+
+  // The most memory the process has held in its working set so far.
+  SIZE_T PeakWorkingSet() const {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return K32GetProcessMemoryInfo(process_.hProcess, &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
   }
 
   std::optional<DWORD> WaitForExit() {
@@ -567,6 +575,28 @@ TEST_F(EndToEndTest, ATextFileNamedPngLeavesTheWindowWorking) {
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(SameText(ReadFileBytes(ide_ + "tools\\link.ini"), ExpectedLinkIni()));
   ConfirmMessageBox(box);
+  EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+}
+
+// A small file of a huge picture (16000 x 16000, 1 GB once decoded) is refused like any
+// unusable picture, before it is decoded: the window keeps working and never holds it.
+TEST_F(EndToEndTest, AHugePictureInASmallFileIsRefused) {
+  const std::string path = scratch_.Path() + "huge.png";
+  ASSERT_TRUE(WriteBlankPng(path, 16000, 16000));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_TRUE(program_->MoveOutOfTheWay());
+  const HWND main = program_->Main();
+  const LRESULT theme = program_->ThemeColour();
+
+  ASSERT_TRUE(ClickControl(main, kSkinName));
+  ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(path));
+
+  EXPECT_TRUE(WaitUntil([&] { return program_->Picture() == 0; })) << "the old picture is gone";
+  EXPECT_EQ(program_->ThemeColour(), theme);
+  EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(main, kLeftStrip) == ScreenPixel(main, kRightStrip); }));
+  const SIZE_T peak = program_->PeakWorkingSet();
+  EXPECT_GT(peak, 0u);
+  EXPECT_LT(peak, SIZE_T{256} << 20) << "peak working set " << (peak >> 20) << " MB";
   EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
 }
 
