@@ -81,6 +81,12 @@ HANDLE RefusedCreate(const char*) {
   return INVALID_HANDLE_VALUE;
 }
 
+// A link.ini the user may not write.
+HANDLE DeniedOpen(const char*, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return INVALID_HANDLE_VALUE;
+}
+
 // Half of the bytes reach the file, then the disk is full.
 BOOL HalfWrite(HANDLE file, const void* data, DWORD size, DWORD* written) {
   WriteFile(file, data, size / 2, written, nullptr);
@@ -157,6 +163,8 @@ class LinkerConfigTest : public testing::Test {
     link_ini_writer_detail::Write = originalWrite_;
     link_ini_writer_detail::CreateTemporary = originalCreate_;
     link_ini_writer_detail::Move = originalMove_;
+    link_ini_writer_detail::OpenInPlace = originalOpen_;
+    SetEnvironmentVariableA("LOCALAPPDATA", nullptr);
     RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
     if (classes_) RegCloseKey(classes_);
     RegDeleteTreeA(HKEY_CURRENT_USER, scratchKeyPath_.c_str());
@@ -214,6 +222,7 @@ class LinkerConfigTest : public testing::Test {
   link_ini_writer_detail::WriteStep originalWrite_ = link_ini_writer_detail::Write;
   link_ini_writer_detail::CreateStep originalCreate_ = link_ini_writer_detail::CreateTemporary;
   link_ini_writer_detail::MoveStep originalMove_ = link_ini_writer_detail::Move;
+  link_ini_writer_detail::OpenStep originalOpen_ = link_ini_writer_detail::OpenInPlace;
 };
 
 // ---------------------------------------------------------------------------
@@ -780,6 +789,71 @@ TEST_F(RepairFailureTest, NoFileMayBeAddedBesideLinkIni) {
     EXPECT_EQ(ListDirectory(ide_ + "tools\\"),
               row.OldContents || row.NewContents ? std::vector<std::string>{"link.ini"} : std::vector<std::string>{});
   }
+}
+
+// Only a write the system refused the user is a reason to ask for more rights.
+TEST_F(RepairFailureTest, SaysWhetherAccessWasDenied) {
+  struct Row {
+    const char* Name;
+    link_ini_writer_detail::CreateStep Create;  // nullptr: the real one
+    link_ini_writer_detail::OpenStep Open;
+    link_ini_writer_detail::MoveStep Move;
+    bool ReadOnly;
+    WriteFailure Failure;
+  };
+  const Row rows[] = {
+      {"nothing may be added, link.ini may not be written", RefusedCreate, DeniedOpen, nullptr, false,
+       WriteFailure::AccessDenied},
+      {"nothing may be added, link.ini written in place", RefusedCreate, nullptr, nullptr, false, WriteFailure::None},
+      {"read-only link.ini", nullptr, nullptr, nullptr, true, WriteFailure::Other},
+      {"swap refused", nullptr, nullptr, RefusedMove, false, WriteFailure::Other},
+      {"write fails halfway", nullptr, nullptr, nullptr, false, WriteFailure::Other},
+  };
+  const std::string ini = ide_ + "tools\\link.ini";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteBytes(ini, kOldContents);
+    if (row.ReadOnly) ASSERT_TRUE(SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    link_ini_writer_detail::CreateTemporary = row.Create ? row.Create : originalCreate_;
+    link_ini_writer_detail::OpenInPlace = row.Open ? row.Open : originalOpen_;
+    link_ini_writer_detail::Move = row.Move ? row.Move : originalMove_;
+    link_ini_writer_detail::Write = std::string(row.Name) == "write fails halfway" ? HalfWrite : originalWrite_;
+
+    WriteFailure failure = WriteFailure::Other;
+    EXPECT_EQ(ReplaceFileContents(ini, "new contents", &failure), row.Failure == WriteFailure::None);
+    EXPECT_EQ(failure, row.Failure);
+  }
+  SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A copy that file virtualization keeps of link.ini for the user gets the same bytes when
+// it exists; none is made.
+TEST_F(LinkerConfigTest, AVirtualStoreCopyIsUpdatedOnlyWhenItExists) {
+  const std::string ide = MakeIde();
+  Associate("\"" + ide + "ide.exe\" \"%1\"");
+  const std::string local = scratch_.Path() + "Local\\";
+  ASSERT_TRUE(CreateDirectoryA(local.c_str(), nullptr));
+  ASSERT_TRUE(SetEnvironmentVariableA("LOCALAPPDATA", local.substr(0, local.size() - 1).c_str()));
+  const std::string expected = ComposeLinkIni(ide + "VC98linker\\Bin\\link.exe");
+
+  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_TRUE(ListDirectory(local).empty()) << "a copy was made";
+
+  const std::string copyDirectory = "VirtualStore\\" + ide.substr(3) + "tools\\";
+  MakeDirectories(local, copyDirectory);
+  const std::string copy = local + copyDirectory + "link.ini";
+  WriteBytes(copy, kOldContents);
+  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_EQ(ReadBytes(copy), expected);
+  EXPECT_EQ(ListDirectory(local + copyDirectory), std::vector<std::string>{"link.ini"});
+
+  // A copy that keeps its old bytes leaves the IDE reading them: no success.
+  WriteBytes(copy, kOldContents);
+  ASSERT_TRUE(SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
+  SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadBytes(copy), kOldContents);
 }
 
 // ---------------------------------------------------------------------------
