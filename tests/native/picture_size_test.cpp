@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -14,9 +14,14 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 void Append(Bytes& b, std::initializer_list<std::uint8_t> more) { b.insert(b.end(), more); }
-void Big32(Bytes& b, std::uint32_t v) { Append(b, {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)}); }
+void Big32(Bytes& b, std::uint32_t v) {
+  Append(b, {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+}
 void Little16(Bytes& b, std::uint32_t v) { Append(b, {std::uint8_t(v), std::uint8_t(v >> 8)}); }
-void Little32(Bytes& b, std::uint32_t v) { Little16(b, v & 0xFFFF); Little16(b, v >> 16); }
+void Little32(Bytes& b, std::uint32_t v) {
+  Little16(b, v & 0xFFFF);
+  Little16(b, v >> 16);
+}
 
 Bytes Png(std::uint32_t width, std::uint32_t height) {
   Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
@@ -80,7 +85,13 @@ std::vector<SizeCase> Cases() {
   return {
       {"Png", Png(16000, 16000), PictureSize{16000, 16000}},
       {"PngWide", Png(0x7FFFFFFF, 1), PictureSize{0x7FFFFFFF, 1}},
-      {"PngWithoutIhdr", [] { Bytes b = Png(5, 5); b[12] = 'X'; return b; }(), std::nullopt},
+      {"PngWithoutIhdr",
+       [] {
+         Bytes b = Png(5, 5);
+         b[12] = 'X';
+         return b;
+       }(),
+       std::nullopt},
       {"JpegBaseline", Jpeg(0xC0, 317, 230), PictureSize{317, 230}},
       {"JpegProgressive", Jpeg(0xC2, 65535, 65535), PictureSize{65535, 65535}},
       {"JpegWithoutFrameHeader", Jpeg(0xC4, 3, 4), std::nullopt},
