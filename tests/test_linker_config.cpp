@@ -798,27 +798,31 @@ TEST_F(RepairFailureTest, SaysWhetherAccessWasDenied) {
     link_ini_writer_detail::CreateStep Create;  // nullptr: the real one
     link_ini_writer_detail::OpenStep Open;
     link_ini_writer_detail::MoveStep Move;
+    link_ini_writer_detail::WriteStep Write;
     bool ReadOnly;
     WriteFailure Failure;
   };
   const Row rows[] = {
-      {"nothing may be added, link.ini may not be written", RefusedCreate, DeniedOpen, nullptr, false,
+      {"nothing may be added, link.ini may not be written", RefusedCreate, DeniedOpen, nullptr, nullptr, false,
        WriteFailure::AccessDenied},
-      {"nothing may be added, link.ini written in place", RefusedCreate, nullptr, nullptr, false, WriteFailure::None},
-      {"read-only link.ini", nullptr, nullptr, nullptr, true, WriteFailure::Other},
-      {"swap refused", nullptr, nullptr, RefusedMove, false, WriteFailure::Other},
-      {"write fails halfway", nullptr, nullptr, nullptr, false, WriteFailure::Other},
+      {"nothing may be added, link.ini written in place", RefusedCreate, nullptr, nullptr, nullptr, false,
+       WriteFailure::None},
+      {"read-only link.ini", nullptr, nullptr, nullptr, nullptr, true, WriteFailure::Other},
+      {"swap refused", nullptr, nullptr, RefusedMove, nullptr, false, WriteFailure::Other},
+      {"write fails halfway", nullptr, nullptr, nullptr, HalfWrite, false, WriteFailure::Other},
   };
   const std::string ini = ide_ + "tools\\link.ini";
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
     WriteBytes(ini, kOldContents);
-    if (row.ReadOnly) ASSERT_TRUE(SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    if (row.ReadOnly) {
+      ASSERT_TRUE(SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
     link_ini_writer_detail::CreateTemporary = row.Create ? row.Create : originalCreate_;
     link_ini_writer_detail::OpenInPlace = row.Open ? row.Open : originalOpen_;
     link_ini_writer_detail::Move = row.Move ? row.Move : originalMove_;
-    link_ini_writer_detail::Write = std::string(row.Name) == "write fails halfway" ? HalfWrite : originalWrite_;
+    link_ini_writer_detail::Write = row.Write ? row.Write : originalWrite_;
 
     WriteFailure failure = WriteFailure::Other;
     EXPECT_EQ(ReplaceFileContents(ini, "new contents", &failure), row.Failure == WriteFailure::None);
