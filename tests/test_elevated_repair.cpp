@@ -84,11 +84,18 @@ HANDLE DeclinedStart(const std::string& program, const char* arguments, HWND own
   return nullptr;
 }
 
+// "program" arguments
+std::string QuotedCommand(const std::string& program, const char* arguments) {
+  std::string command(1, '"');
+  command.append(program).append("\" ").append(arguments);
+  return command;
+}
+
 // The program, started with the argument it was given but held until the window was seen
 // waiting.
 HANDLE SuspendedStart(const std::string& program, const char* arguments, HWND owner, DWORD* error) {
   Record(program, arguments, owner);
-  std::string command = "\"" + program + "\" " + arguments;
+  std::string command = QuotedCommand(program, arguments);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -345,8 +352,7 @@ TEST_F(ElevatedRepairTest, AnUnknownOrMalformedArgumentStartsTheWindow) {
   for (const char* arguments : {"/repair-link-ini2", "/Repair-Link-Ini", "/repair-link-ini x", "\"/repair-link-ini\"",
                                 "repair-link-ini", "/repair"}) {
     SCOPED_TRACE(arguments);
-    std::string command = "\"" + ProgramExeWindowsPath() + "\" ";
-    command += arguments;
+    std::string command = QuotedCommand(ProgramExeWindowsPath(), arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
