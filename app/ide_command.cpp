@@ -40,8 +40,30 @@ std::string ExtractProgramPath(std::string_view command) {
   return std::string(command.substr(0, blank));
 }
 
+std::string ResolveProgramPath(std::string_view command, const std::function<bool(const std::string&)>& isFile) {
+  std::string firstWord = ExtractProgramPath(command);
+  const std::size_t open = FindByteGbk(command, '"');
+  const std::size_t blank = FindByteGbk(command, ' ');
+  const bool unquotedWithBlank = blank != std::string_view::npos && blank > 0 && blank < open;
+  if (!unquotedWithBlank) return firstWord;
+  // No file name holds a quote: candidates end before the first one.
+  const std::string_view unquoted = command.substr(0, open);
+  for (std::size_t at = blank; at != std::string_view::npos; at = FindByteGbk(unquoted, ' ', at + 1)) {
+    std::string candidate(unquoted.substr(0, at));
+    if (isFile(candidate)) return candidate;
+  }
+  if (open == std::string_view::npos) {
+    std::string whole(command);
+    if (isFile(whole)) return whole;
+  }
+  return firstWord;
+}
+
 std::string DirectoryOfPath(std::string_view path) {
-  const std::size_t slash = FindLastByteGbk(path, '\\');
-  if (slash == std::string_view::npos) return {};
-  return std::string(path.substr(0, slash + 1));
+  const std::size_t backslash = FindLastByteGbk(path, '\\');
+  const std::size_t slash = FindLastByteGbk(path, '/');
+  std::size_t last = backslash;
+  if (slash != std::string_view::npos && (last == std::string_view::npos || slash > last)) last = slash;
+  if (last == std::string_view::npos) return {};
+  return std::string(path.substr(0, last + 1));
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,15 @@ std::size_t FindLastByteGbk(std::string_view text, char ch);
 //   C:\IDE\ide.exe         ->  C:\IDE\ide.exe   (no blank: the whole command)
 std::string ExtractProgramPath(std::string_view command);
 
-// The directory part of `path` up to and including its last backslash, or
-// empty text when the path has no backslash.
+// The program path of an open command as Windows finds it. A quoted path, or one
+// without blanks, is ExtractProgramPath's. An unquoted path may hold blanks
+// ("C:\Program Files\IDE\ide.exe %1"): the text before each blank in turn,
+// shortest first, then the whole command (when it has no quote), is a
+// candidate, and the first candidate `isFile` accepts is the path. When none
+// is, the result is ExtractProgramPath's, the text before the first blank.
+std::string ResolveProgramPath(std::string_view command, const std::function<bool(const std::string&)>& isFile);
+
+// The directory part of `path` up to and including its last separator (a
+// backslash or, as Windows also reads it, a slash), or empty text when the
+// path has none.
 std::string DirectoryOfPath(std::string_view path);

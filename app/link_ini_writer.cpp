@@ -18,11 +18,16 @@ HANDLE CreateNew(const char* name) {
 
 BOOL Rename(const char* from, const char* to, DWORD flags) { return MoveFileExA(from, to, flags); }
 
+HANDLE OpenOrCreate(const char* path, DWORD attributes) {
+  return CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, attributes, nullptr);
+}
+
 }  // namespace
 
 WriteStep Write = WriteWhole;
 CreateStep CreateTemporary = CreateNew;
 MoveStep Move = Rename;
+OpenStep OpenInPlace = OpenOrCreate;
 
 }  // namespace link_ini_writer_detail
 
@@ -106,11 +111,15 @@ bool WriteTemporary(HANDLE file, std::string_view bytes) {
 // The plain write, for when nothing can be created beside `path`: `path` is
 // opened (or created), overwritten, cut after the new bytes and flushed. A
 // file that this call created and could not fill is removed again.
-bool WriteInPlace(const std::string& path, DWORD newFileAttributes, std::string_view bytes) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, newFileAttributes, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+bool WriteInPlace(const std::string& path, DWORD newFileAttributes, std::string_view bytes, WriteFailure* failure) {
+  const HANDLE file = detail::OpenInPlace(path.c_str(), newFileAttributes);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_ACCESS_DENIED) *failure = WriteFailure::AccessDenied;
+    return false;
+  }
   const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
   const bool written = WriteAll(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
+  if (!written && GetLastError() == ERROR_ACCESS_DENIED) *failure = WriteFailure::AccessDenied;
   const bool closed = CloseHandle(file) != FALSE;
   if (!written && created) DeleteFileA(path.c_str());
   return written && closed;
@@ -118,7 +127,10 @@ bool WriteInPlace(const std::string& path, DWORD newFileAttributes, std::string_
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure) {
+  WriteFailure ignored = WriteFailure::None;
+  if (!failure) failure = &ignored;
+  *failure = WriteFailure::Other;
   // Only a file that is plainly absent is created; one that cannot be looked
   // at, a read-only one or a directory of that name is left alone.
   const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -135,13 +147,15 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const std::string temporary = CreateTemporaryIn(directory, &file);
   if (temporary.empty()) {
     // Nothing may be added to the directory; the file itself may still be writable.
-    if (!WriteInPlace(path, newAttributes, bytes)) return false;
+    if (!WriteInPlace(path, newAttributes, bytes, failure)) return false;
     RemoveLeftovers(directory);
+    *failure = WriteFailure::None;
     return true;
   }
 
   // The rename carries the temporary file's attributes over: give it the old file's.
   if (!WriteTemporary(file, bytes) || !SetFileAttributesA(temporary.c_str(), newAttributes)) {
+    if (GetLastError() == ERROR_ACCESS_DENIED) *failure = WriteFailure::AccessDenied;
     DeleteFileA(temporary.c_str());
     return false;
   }
@@ -158,5 +172,6 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
     return false;
   }
   RemoveLeftovers(directory);
+  *failure = WriteFailure::None;
   return true;
 }

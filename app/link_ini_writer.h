@@ -30,7 +30,13 @@
 //
 // The directory is never created; a read-only `path` is refused and keeps its
 // attribute; a `path` that is a directory or cannot be looked at is refused.
-bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+//
+// On failure, `failure` (when given) says whether the system refused access to
+// the file being written: the temporary file, or `path` where it is written in
+// place. Only then might someone with more rights succeed; a read-only file, a
+// missing directory, a locked file or a failed swap are other failures.
+enum class WriteFailure { None, AccessDenied, Other };
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure = nullptr);
 
 namespace link_ini_writer_detail {
 
@@ -51,5 +57,11 @@ extern CreateStep CreateTemporary;
 // swap that lost the old one. Tests swap it to simulate failing renames.
 using MoveStep = BOOL (*)(const char* from, const char* to, DWORD flags);
 extern MoveStep Move;
+
+// Opens `path` itself for the write in place, creating it with `attributes`
+// when it is absent, not shared (CreateFileA with OPEN_ALWAYS by default).
+// Tests swap it to simulate a file the user may not write.
+using OpenStep = HANDLE (*)(const char* path, DWORD attributes);
+extern OpenStep OpenInPlace;
 
 }  // namespace link_ini_writer_detail

@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include "app/app_globals.h"
+#include "app/elevated_repair.h"
 #include "app/ide_command.h"
 #include "app/link_ini_text.h"
 #include "app/link_ini_writer.h"
 #include "app/registry_text.h"
+#include "app/virtual_store_path.h"
 
 namespace {
 
@@ -21,13 +23,33 @@ bool PathExists(const std::string& path) {
   return true;
 }
 
+bool IsExistingFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A program without a manifest (as the IDE may be) that once wrote `path` under file
+// virtualization left a copy of its own in the user's VirtualStore, and reads that copy in
+// place of the real file from then on. An existing copy gets `bytes` too; none is made.
+// False when the copy exists and could not be written.
+bool UpdateVirtualStoreCopy(const std::string& path, std::string_view bytes) {
+  std::string localAppData(MAX_PATH + 1, '\0');
+  const DWORD length =
+      GetEnvironmentVariableA("LOCALAPPDATA", localAppData.data(), static_cast<DWORD>(localAppData.size()));
+  if (length == 0 || length >= localAppData.size()) return true;
+  localAppData.resize(length);
+  const std::optional<std::string> copy = VirtualStorePath(path, localAppData + "\\VirtualStore");
+  if (!copy || !IsExistingFile(*copy)) return true;
+  return ReplaceFileContents(*copy, bytes);
+}
+
 }  // namespace
 
 std::optional<std::string> FindIdeDirectory() {
   if (!HasDefaultValue(HKEY_CLASSES_ROOT, ".e")) return std::nullopt;
   const std::string progId = ReadDefaultValueText(HKEY_CLASSES_ROOT, ".e");
   const std::string command = ReadDefaultValueText(HKEY_CLASSES_ROOT, progId + "\\Shell\\Open\\Command");
-  const std::string program = ExtractProgramPath(command);
+  const std::string program = ResolveProgramPath(command, IsExistingFile);
   if (!PathExists(program)) return std::nullopt;
   return DirectoryOfPath(program);
 }
@@ -38,8 +60,20 @@ RepairOutcome LinkerConfigRepair() {
   IdeDirectory = std::move(*directory);
   LinkerPath = IdeDirectory + "VC98linker\\Bin\\link.exe";
   LinkIniPath = IdeDirectory + "tools\\link.ini";
-  return ReplaceFileContents(LinkIniPath, ComposeLinkIni(LinkerPath)) ? RepairOutcome::Repaired
-                                                                      : RepairOutcome::RepairFailed;
+  // The file names the linker for the IDE to run: without one there, it could only break
+  // a configuration that may have worked.
+  if (!IsExistingFile(LinkerPath)) return RepairOutcome::RepairFailed;
+  const std::string bytes = ComposeLinkIni(LinkerPath);
+  WriteFailure failure = WriteFailure::None;
+  if (!ReplaceFileContents(LinkIniPath, bytes, &failure)) {
+    // Denied where an administrator may write (the IDE under "Program Files"): the program
+    // runs the repair once more with the rights it asks for.
+    if (failure != WriteFailure::AccessDenied || !MayAskForElevation()) return RepairOutcome::RepairFailed;
+    const RepairOutcome elevated = RepairElevated();
+    if (elevated != RepairOutcome::Repaired) return elevated;
+  }
+  if (!IsRepairOnlyRun() && !UpdateVirtualStoreCopy(LinkIniPath, bytes)) return RepairOutcome::RepairFailed;
+  return RepairOutcome::Repaired;
 }
 
 RepairMessage RepairMessageFor(RepairOutcome outcome) {

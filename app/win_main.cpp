@@ -1,5 +1,10 @@
 #include <windows.h>
 
+#include "app/elevated_repair.h"
 #include "app/program_main.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return ProgramMain(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
+  // Started again by the repair to run it with administrator rights: no window at all.
+  if (IsRepairArgument(arguments)) return RepairOnlyMain();
+  return ProgramMain();
+}

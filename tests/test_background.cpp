@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/support/picture_files.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/model/window_model.h"
@@ -298,6 +299,51 @@ TEST_F(BackgroundTest, PictureThatDoesNotDecodeLeavesTheThemeColourAlone) {
     EXPECT_EQ(skin.ThemeColour, kTheme);
     EXPECT_TRUE(PixelNear(Background(skin, 50, 25), c.Left, 1));
   }
+}
+
+// A picture beyond 4096 x 4096 pixels is refused like one that does not decode, whether its
+// size is read before decoding (PNG) or after (a PNG inside an icon file).
+TEST_F(BackgroundTest, PictureBeyondTheLimitIsRefusedLikeOneThatDoesNotDecode) {
+  const auto bytesOf = [](const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+  const auto iconOf = [](const std::string& png) {
+    std::string icon("\0\0\1\0\1\0" "\0\0\0\0\1\0\x20\0", 14);  // one 32-bit picture, "256" wide and high
+    for (const std::uint32_t field : {static_cast<std::uint32_t>(png.size()), 22u}) {
+      for (int shift = 0; shift < 32; shift += 8) icon.push_back(static_cast<char>((field >> shift) & 0xFF));
+    }
+    return icon + png;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<std::uint8_t> Picture;
+    bool Taken;
+  };
+  const Case cases[] = {
+      {"4096 x 4096", bytesOf(BlankPng(4096, 4096)), true},
+      {"4097 x 4096", bytesOf(BlankPng(4097, 4096)), false},
+      {"16000 x 16000", bytesOf(BlankPng(16000, 16000)), false},
+      {"65536 x 256", bytesOf(BlankPng(65536, 256)), true},
+      {"icon of 4096 x 4096", bytesOf(iconOf(BlankPng(4096, 4096))), true},
+      {"icon of 4097 x 4096", bytesOf(iconOf(BlankPng(4097, 4096))), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SkinWindow skin;
+    TestHostWindow host;
+    SkinWithTheme(skin, host, {.Picture = SolidPng(100, 40, kRed), .LayerAlpha = -1, .FrameStyle = 0});
+    skin.Repaint(c.Picture);
+    if (c.Taken) {
+      EXPECT_NE(skin.BackgroundImage.GetHandle(), nullptr);
+      continue;
+    }
+    EXPECT_EQ(skin.BackgroundImage.GetHandle(), nullptr);
+    EXPECT_EQ(skin.ThemeColour, kTheme);
+    EXPECT_TRUE(PixelNear(Background(skin, 50, 25), Stored(WithAlphaOf(kThemeArgb, 254)), 1));
+  }
+  // Attached with one: the window starts without a picture.
+  SkinWindow skin;
+  TestHostWindow host;
+  skin.Create(host, {.Picture = bytesOf(BlankPng(4097, 4096)), .CaptionFlags = 0, .FixedSize = 1});
+  EXPECT_EQ(skin.BackgroundImage.GetHandle(), nullptr);
 }
 
 TEST_F(BackgroundTest, OnlyOpaqueWindowsGetARegion) {

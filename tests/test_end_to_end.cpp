@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <oleacc.h>
+#include <psapi.h>
 
 #include <cstring>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/accessible_client.h"
+#include "tests/support/file_association.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/test_support.h"
 #include "ui/model/window_state.h"
@@ -34,7 +36,7 @@ constexpr wchar_t kRepairName[] = L"一键定位";
 constexpr wchar_t kCloseName[] = L"关闭";
 constexpr wchar_t kSkinName[] = L"换肤";
 
-constexpr char kProgId[] = "Morvane.EndToEnd";
+constexpr const char* kProgId = Association::kProgId;
 constexpr char kBoxCaption[] = "提示：";
 constexpr DWORD kWaitLimit = 20000;  // milliseconds for anything the program is to do
 
@@ -252,6 +254,13 @@ class Program {
     return WaitForExit();
   }
 
+  // The most memory the process has held in its working set so far.
+  SIZE_T PeakWorkingSet() const {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(process_.hProcess, &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
+  }
+
   std::optional<DWORD> WaitForExit(DWORD limit = kWaitLimit) {
     if (WaitForSingleObject(process_.hProcess, limit) != WAIT_OBJECT_0) return std::nullopt;
     DWORD code = 1;
@@ -263,76 +272,6 @@ class Program {
   PROCESS_INFORMATION process_{};
   HWND main_ = nullptr;
 };
-
-// The .e association, removed again at the end (one there before is put back). It goes
-// into the user's classes, where Windows and newer Wine versions look first; a Wine whose
-// HKEY_CLASSES_ROOT does not show them gets it in the machine's classes as well.
-class Association {
- public:
-  Association() {
-    // One of ours left behind by a test that did not end is not put back.
-    for (HKEY root : kRoots) {
-      std::optional<std::string> value = DefaultValue(root, kExtensionKey);
-      previous_.push_back(value == std::optional<std::string>(kProgId) ? std::nullopt : value);
-    }
-  }
-  ~Association() {
-    Remove();
-    for (std::size_t i = 0; i < std::size(kRoots); ++i) {
-      if (previous_[i]) SetDefault(kRoots[i], kExtensionKey, *previous_[i]);
-    }
-  }
-  Association(const Association&) = delete;
-  Association& operator=(const Association&) = delete;
-
-  void Register(const std::string& command);
-  void Remove() {
-    for (HKEY root : kRoots) {
-      RegDeleteTreeA(root, kExtensionKey);
-      RegDeleteTreeA(root, kProgIdKey);
-    }
-  }
-
-  static std::optional<std::string> DefaultValue(HKEY root, const char* subKey) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-    char value[512] = {};
-    DWORD size = sizeof value - 1;
-    const LONG read = RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(key);
-    if (read != ERROR_SUCCESS) return std::nullopt;
-    return std::string(value);
-  }
-
- private:
-  static constexpr const char* kExtensionKey = "Software\\Classes\\.e";
-  static constexpr const char* kProgIdKey = "Software\\Classes\\Morvane.EndToEnd";
-  inline static const HKEY kRoots[] = {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
-
-  static bool SetDefault(HKEY root, const std::string& subKey, const std::string& value) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(root, subKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-      return false;
-    }
-    const bool set = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                    static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return set;
-  }
-
-  std::vector<std::optional<std::string>> previous_;
-};
-
-// What HKEY_CLASSES_ROOT says of .e: its ProgID, or nothing.
-std::optional<std::string> ClassesRootAssociation() { return Association::DefaultValue(HKEY_CLASSES_ROOT, ".e"); }
-
-void Association::Register(const std::string& command) {
-  for (HKEY root : kRoots) {
-    ASSERT_TRUE(SetDefault(root, kExtensionKey, kProgId));
-    ASSERT_TRUE(SetDefault(root, std::string(kProgIdKey) + "\\Shell\\Open\\Command", command));
-    if (ClassesRootAssociation() == std::optional<std::string>(kProgId)) return;
-  }
-}
 
 class EndToEndTest : public testing::Test {
  protected:
@@ -367,7 +306,7 @@ class EndToEndTest : public testing::Test {
   }
 
   void RegisterIde() {
-    association_->Register("\"" + ide_ + "e.exe\" \"%1\"");
+    EXPECT_TRUE(association_->Register("\"" + ide_ + "e.exe\" \"%1\""));
     ASSERT_EQ(ClassesRootAssociation(), std::optional<std::string>(kProgId))
         << "HKEY_CLASSES_ROOT does not show the association";
   }
@@ -593,6 +532,28 @@ TEST_F(EndToEndTest, ATextFileNamedPngLeavesTheWindowWorking) {
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(SameText(ReadFileBytes(ide_ + "tools\\link.ini"), ExpectedLinkIni()));
   ConfirmMessageBox(box);
+  EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+}
+
+// A small file of a huge picture (16000 x 16000, 1 GB once decoded) is refused like any
+// unusable picture, before it is decoded: the window keeps working and never holds it.
+TEST_F(EndToEndTest, AHugePictureInASmallFileIsRefused) {
+  const std::string path = scratch_.Path() + "huge.png";
+  ASSERT_TRUE(WriteBlankPng(path, 16000, 16000));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_TRUE(program_->MoveOutOfTheWay());
+  const HWND main = program_->Main();
+  const LRESULT theme = program_->ThemeColour();
+
+  ASSERT_TRUE(ClickControl(main, kSkinName));
+  ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(path));
+
+  EXPECT_TRUE(WaitUntil([&] { return program_->Picture() == 0; })) << "the old picture is gone";
+  EXPECT_EQ(program_->ThemeColour(), theme);
+  EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(main, kLeftStrip) == ScreenPixel(main, kRightStrip); }));
+  const SIZE_T peak = program_->PeakWorkingSet();
+  EXPECT_GT(peak, 0u);
+  EXPECT_LT(peak, SIZE_T{256} << 20) << "peak working set " << (peak >> 20) << " MB";
   EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
 }
 

@@ -81,6 +81,12 @@ HANDLE RefusedCreate(const char*) {
   return INVALID_HANDLE_VALUE;
 }
 
+// A link.ini the user may not write.
+HANDLE DeniedOpen(const char*, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return INVALID_HANDLE_VALUE;
+}
+
 // Half of the bytes reach the file, then the disk is full.
 BOOL HalfWrite(HANDLE file, const void* data, DWORD size, DWORD* written) {
   WriteFile(file, data, size / 2, written, nullptr);
@@ -157,6 +163,8 @@ class LinkerConfigTest : public testing::Test {
     link_ini_writer_detail::Write = originalWrite_;
     link_ini_writer_detail::CreateTemporary = originalCreate_;
     link_ini_writer_detail::Move = originalMove_;
+    link_ini_writer_detail::OpenInPlace = originalOpen_;
+    SetEnvironmentVariableA("LOCALAPPDATA", nullptr);
     RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
     if (classes_) RegCloseKey(classes_);
     RegDeleteTreeA(HKEY_CURRENT_USER, scratchKeyPath_.c_str());
@@ -180,13 +188,18 @@ class LinkerConfigTest : public testing::Test {
   }
 
   // An IDE directory below the scratch directory, with the program file in it and,
-  // when asked, its tools directory. Returns the directory with its trailing backslash.
+  // when asked, its tools directory and the linker it ships. Returns the directory
+  // with its trailing backslash.
   std::string MakeIde(const std::string& relative = "IDE\\", const std::string& program = "ide.exe",
-                      bool withTools = true) {
+                      bool withTools = true, bool withLinker = true) {
     MakeDirectories(scratch_.Path(), relative);
     const std::string directory = scratch_.Path() + relative;
     if (!program.empty()) WriteBytes(directory + program, "MZ");
     if (withTools) CreateDirectoryA((directory + "tools").c_str(), nullptr);
+    if (withLinker) {
+      MakeDirectories(directory, "VC98linker\\Bin\\");
+      WriteBytes(directory + "VC98linker\\Bin\\link.exe", "MZ");
+    }
     return directory;
   }
 
@@ -209,6 +222,7 @@ class LinkerConfigTest : public testing::Test {
   link_ini_writer_detail::WriteStep originalWrite_ = link_ini_writer_detail::Write;
   link_ini_writer_detail::CreateStep originalCreate_ = link_ini_writer_detail::CreateTemporary;
   link_ini_writer_detail::MoveStep originalMove_ = link_ini_writer_detail::Move;
+  link_ini_writer_detail::OpenStep originalOpen_ = link_ini_writer_detail::OpenInPlace;
 };
 
 // ---------------------------------------------------------------------------
@@ -232,8 +246,18 @@ const CommandRow kCommandRows[] = {
     {"UnquotedWithBlank", "IDE\\", "ide.exe", REG_SZ, "<ide>ide.exe %1", true, RepairOutcome::Repaired},
     {"UnquotedWithoutBlank", "IDE\\", "ide.exe", REG_SZ, "<ide>ide.exe", true, RepairOutcome::Repaired},
     {"UnquotedThenQuotedArgument", "IDE\\", "ide.exe", REG_SZ, "<ide>ide.exe \"%1\"", true, RepairOutcome::Repaired},
-    {"UnquotedPathWithSpacesIsCut", "Program Files\\IDE\\", "ide.exe", REG_SZ, "<ide>ide.exe %1", true,
+    // Unquoted blanks are read as Windows reads them: the shortest prefix that names a file.
+    {"UnquotedPathWithSpaces", "Program Files\\IDE\\", "ide.exe", REG_SZ, "<ide>ide.exe %1", true,
+     RepairOutcome::Repaired},
+    {"UnquotedPathWithSpacesThenQuotedArgument", "Program Files\\IDE\\", "ide.exe", REG_SZ, "<ide>ide.exe \"%1\"",
+     true, RepairOutcome::Repaired},
+    {"UnquotedPathWithSpacesAlone", "My IDE\\", "my ide.exe", REG_SZ, "<ide>my ide.exe", true,
+     RepairOutcome::Repaired},
+    {"UnquotedPathWithSpacesMissing", "Program Files\\IDE\\", "", REG_SZ, "<ide>ide.exe %1", true,
      RepairOutcome::NotInstalled},
+    // Slashes separate as backslashes do ("<ide/>" is the IDE directory written with slashes).
+    {"ForwardSlashes", "Program Files\\IDE\\", "ide.exe", REG_SZ, "\"<ide/>ide.exe\" \"%1\"", true,
+     RepairOutcome::Repaired},
     {"UnclosedQuote", "IDE\\", "ide.exe", REG_SZ, "\"<ide>ide.exe %1", true, RepairOutcome::NotInstalled},
     {"ExpandSz", "IDE\\", "ide.exe", REG_EXPAND_SZ, "\"%MORVANE_TEST_IDE%ide.exe\" \"%1\"", true,
      RepairOutcome::Repaired},
@@ -256,19 +280,26 @@ TEST_P(OpenCommandTest, Repairs) {
   const CommandRow& row = GetParam();
   const std::string ide = MakeIde(row.IdeSubdirectory, row.Program);
   SetEnvironmentVariableA("MORVANE_TEST_IDE", ide.c_str());
+  std::string slashed = ide;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
   std::string command = row.Command;
+  std::string named = ide;  // the directory as the command writes it
   if (const std::size_t at = command.find("<ide>"); at != std::string::npos) command.replace(at, 5, ide);
+  if (const std::size_t at = command.find("<ide/>"); at != std::string::npos) {
+    command.replace(at, 6, slashed);
+    named = slashed;
+  }
   Associate(command, row.Type, row.Terminated);
 
   const RepairOutcome outcome = LinkerConfigRepair();
 
   EXPECT_EQ(outcome, row.Outcome);
   if (row.Outcome == RepairOutcome::Repaired) {
-    EXPECT_EQ(FindIdeDirectory(), ide);
-    EXPECT_EQ(IdeDirectory, ide);
-    EXPECT_EQ(LinkerPath, ide + "VC98linker\\Bin\\link.exe");
-    EXPECT_EQ(LinkIniPath, ide + "tools\\link.ini");
-    EXPECT_EQ(ReadBytes(ide + "tools\\link.ini"), ComposeLinkIni(ide + "VC98linker\\Bin\\link.exe"));
+    EXPECT_EQ(FindIdeDirectory(), named);
+    EXPECT_EQ(IdeDirectory, named);
+    EXPECT_EQ(LinkerPath, named + "VC98linker\\Bin\\link.exe");
+    EXPECT_EQ(LinkIniPath, named + "tools\\link.ini");
+    EXPECT_EQ(ReadBytes(ide + "tools\\link.ini"), ComposeLinkIni(named + "VC98linker\\Bin\\link.exe"));
   } else {
     EXPECT_FALSE(FindIdeDirectory().has_value());
     ExpectPathsUntouched();
@@ -285,6 +316,26 @@ TEST_F(LinkerConfigTest, NoAssociationWritesNothing) {
   EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::NotInstalled);
   ExpectPathsUntouched();
   EXPECT_TRUE(ListDirectory(ide + "tools\\").empty());
+}
+
+// A directory that is not where the program is (a path read wrongly) has no linker:
+// nothing is written there, and no success is reported.
+TEST_F(LinkerConfigTest, ProgramWithSlashesNeverWritesInTheCurrentDirectory) {
+  const std::string ide = MakeIde("Program Files\\IDE\\");
+  const std::string elsewhere = MakeIde("Current\\", "", true, false);
+  char previous[MAX_PATH + 1] = {};
+  GetCurrentDirectoryA(sizeof previous, previous);
+  ASSERT_TRUE(SetCurrentDirectoryA(elsewhere.c_str()));
+  std::string slashed = ide;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  Associate("\"" + slashed + "ide.exe\" \"%1\"");
+
+  const RepairOutcome outcome = LinkerConfigRepair();
+  SetCurrentDirectoryA(previous);
+
+  EXPECT_EQ(outcome, RepairOutcome::Repaired);
+  EXPECT_TRUE(ListDirectory(elsewhere + "tools\\").empty());
+  EXPECT_EQ(ListDirectory(ide + "tools\\"), std::vector<std::string>{"link.ini"});
 }
 
 TEST_F(LinkerConfigTest, ProgramWithoutBackslashUsesCurrentDirectory) {
@@ -370,6 +421,8 @@ TEST_F(LinkerConfigTest, RepairedFileEqualsGoldenAndRepeats) {
   if (Exists(ide)) GTEST_SKIP() << ide << " exists on this machine; not touching it";
   ASSERT_TRUE(CreateDirectoryA("C:\\IDE", nullptr));
   CreateDirectoryA("C:\\IDE\\tools", nullptr);
+  MakeDirectories(ide, "VC98linker\\Bin\\");
+  WriteBytes(ide + "VC98linker\\Bin\\link.exe", "MZ");
   WriteBytes(ide + "ide.exe", "MZ");
   Associate("\"C:\\IDE\\ide.exe\" \"%1\"");
   const std::vector<std::uint8_t> golden = ReadSourceFile("tests/golden/link.ini");
@@ -543,12 +596,28 @@ TEST_F(RepairFailureTest, LinkIniReadOnly) {
   EXPECT_TRUE(GetFileAttributesA(ini.c_str()) & FILE_ATTRIBUTE_READONLY);
 }
 
+// The file would point the IDE at a linker that is not there.
+TEST_F(RepairFailureTest, LinkerMissing) {
+  const std::string linker = ide_ + "VC98linker\\Bin\\link.exe";
+  ASSERT_TRUE(DeleteFileA(linker.c_str()));
+  ExpectFailedAndUnchanged(ide_);
+  // A directory of that name is no linker either.
+  ASSERT_TRUE(CreateDirectoryA(linker.c_str(), nullptr));
+  ExpectFailedAndUnchanged(ide_);
+  EXPECT_EQ(LinkerPath, linker);
+
+  // Without an old file, none is made.
+  ASSERT_TRUE(DeleteFileA((ide_ + "tools\\link.ini").c_str()));
+  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
+  EXPECT_TRUE(ListDirectory(ide_ + "tools\\").empty());
+}
+
 TEST_F(RepairFailureTest, ToolsDirectoryMissing) {
   const std::string ide = MakeIde("Other\\", "ide.exe", false);
   Associate("\"" + ide + "ide.exe\" \"%1\"");
   EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
   EXPECT_EQ(IdeDirectory, ide);
-  EXPECT_EQ(ListDirectory(ide), std::vector<std::string>{"ide.exe"});
+  EXPECT_EQ(ListDirectory(ide), (std::vector<std::string>{"VC98linker", "ide.exe"}));
 }
 
 // Denies everyone creating files in a directory and writing or deleting a
@@ -720,6 +789,75 @@ TEST_F(RepairFailureTest, NoFileMayBeAddedBesideLinkIni) {
     EXPECT_EQ(ListDirectory(ide_ + "tools\\"),
               row.OldContents || row.NewContents ? std::vector<std::string>{"link.ini"} : std::vector<std::string>{});
   }
+}
+
+// Only a write the system refused the user is a reason to ask for more rights.
+TEST_F(RepairFailureTest, SaysWhetherAccessWasDenied) {
+  struct Row {
+    const char* Name;
+    link_ini_writer_detail::CreateStep Create;  // nullptr: the real one
+    link_ini_writer_detail::OpenStep Open;
+    link_ini_writer_detail::MoveStep Move;
+    link_ini_writer_detail::WriteStep Write;
+    bool ReadOnly;
+    WriteFailure Failure;
+  };
+  const Row rows[] = {
+      {"nothing may be added, link.ini may not be written", RefusedCreate, DeniedOpen, nullptr, nullptr, false,
+       WriteFailure::AccessDenied},
+      {"nothing may be added, link.ini written in place", RefusedCreate, nullptr, nullptr, nullptr, false,
+       WriteFailure::None},
+      {"read-only link.ini", nullptr, nullptr, nullptr, nullptr, true, WriteFailure::Other},
+      {"swap refused", nullptr, nullptr, RefusedMove, nullptr, false, WriteFailure::Other},
+      {"write fails halfway", nullptr, nullptr, nullptr, HalfWrite, false, WriteFailure::Other},
+  };
+  const std::string ini = ide_ + "tools\\link.ini";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteBytes(ini, kOldContents);
+    if (row.ReadOnly) {
+      ASSERT_TRUE(SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    link_ini_writer_detail::CreateTemporary = row.Create ? row.Create : originalCreate_;
+    link_ini_writer_detail::OpenInPlace = row.Open ? row.Open : originalOpen_;
+    link_ini_writer_detail::Move = row.Move ? row.Move : originalMove_;
+    link_ini_writer_detail::Write = row.Write ? row.Write : originalWrite_;
+
+    WriteFailure failure = WriteFailure::Other;
+    EXPECT_EQ(ReplaceFileContents(ini, "new contents", &failure), row.Failure == WriteFailure::None);
+    EXPECT_EQ(failure, row.Failure);
+  }
+  SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A copy that file virtualization keeps of link.ini for the user gets the same bytes when
+// it exists; none is made.
+TEST_F(LinkerConfigTest, AVirtualStoreCopyIsUpdatedOnlyWhenItExists) {
+  const std::string ide = MakeIde();
+  Associate("\"" + ide + "ide.exe\" \"%1\"");
+  const std::string local = scratch_.Path() + "Local\\";
+  ASSERT_TRUE(CreateDirectoryA(local.c_str(), nullptr));
+  ASSERT_TRUE(SetEnvironmentVariableA("LOCALAPPDATA", local.substr(0, local.size() - 1).c_str()));
+  const std::string expected = ComposeLinkIni(ide + "VC98linker\\Bin\\link.exe");
+
+  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_TRUE(ListDirectory(local).empty()) << "a copy was made";
+
+  const std::string copyDirectory = "VirtualStore\\" + ide.substr(3) + "tools\\";
+  MakeDirectories(local, copyDirectory);
+  const std::string copy = local + copyDirectory + "link.ini";
+  WriteBytes(copy, kOldContents);
+  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_EQ(ReadBytes(copy), expected);
+  EXPECT_EQ(ListDirectory(local + copyDirectory), std::vector<std::string>{"link.ini"});
+
+  // A copy that keeps its old bytes leaves the IDE reading them: no success.
+  WriteBytes(copy, kOldContents);
+  ASSERT_TRUE(SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
+  SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadBytes(copy), kOldContents);
 }
 
 // ---------------------------------------------------------------------------

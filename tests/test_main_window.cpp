@@ -158,6 +158,10 @@ class MainWindowTest : public testing::Test {
     const std::string ide = scratch_.Path() + "IDE\\";
     CreateDirectoryA(ide.c_str(), nullptr);
     CreateDirectoryA((ide + "tools").c_str(), nullptr);
+    for (const char* directory : {"VC98linker", "VC98linker\\Bin"}) {
+      CreateDirectoryA((ide + directory).c_str(), nullptr);
+    }
+    WriteFileBytes(ide + "VC98linker\\Bin\\link.exe", "MZ");
     WriteFileBytes(ide + "e.exe", "MZ");
     SetDefault(".e", "Morvane.MainWindowTest");
     SetDefault("Morvane.MainWindowTest\\Shell\\Open\\Command", "\"" + ide + "e.exe\" \"%1\"");

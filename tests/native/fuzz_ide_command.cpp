@@ -1,4 +1,5 @@
-// libFuzzer target for the open-command parser and the directory split.
+// libFuzzer target for the open-command parser, the program path resolver and
+// the directory split.
 // The input is passed as a view of libFuzzer's own buffer, so a read past its
 // end is caught by AddressSanitizer. Results are compared with a plain
 // reference that marks the trail bytes first and then searches.
@@ -49,7 +50,7 @@ std::string ReferencePath(std::string_view command) {
 std::string ReferenceDirectory(std::string_view path) {
   const std::vector<bool> isTrail = TrailMask(path);
   for (std::size_t i = path.size(); i-- > 0;) {
-    if (path[i] == '\\' && !isTrail[i]) return std::string(path.substr(0, i + 1));
+    if ((path[i] == '\\' || path[i] == '/') && !isTrail[i]) return std::string(path.substr(0, i + 1));
   }
   return {};
 }
@@ -66,5 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(directory == ReferenceDirectory(command));
   Require(DirectoryOfPath(directory) == directory);
   Require(DirectoryOfPath(path) == ReferenceDirectory(path));
+
+  // With every candidate a file, the first one asked is the answer; with none, the first word.
+  std::vector<std::string> asked;
+  const std::string resolved = ResolveProgramPath(command, [&](const std::string& candidate) {
+    asked.push_back(candidate);
+    return true;
+  });
+  Require(asked.empty() ? resolved == path : resolved == asked.front());
+  for (const std::string& candidate : asked) Require(command.substr(0, candidate.size()) == candidate);
+  Require(ResolveProgramPath(command, [](const std::string&) { return false; }) == path);
   return 0;
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +78,11 @@ const DirectoryCase kDirectoryCases[] = {
     {"LeadByteAtEnd", "C:\\IDE\\x\x81", "C:\\IDE\\"},
     {"LeadByteBeforeFinalBackslash", "C:\\IDE\\x\x81\\", "C:\\IDE\\"},
     {"Long", kLongPath, kLongPath.substr(0, kLongPath.size() - 7)},
+    // Windows reads a slash as a separator too.
+    {"Slashes", "C:/Program Files/IDE/e.exe", "C:/Program Files/IDE/"},
+    {"SlashAfterBackslash", "C:\\IDE/bin\\x/e.exe", "C:\\IDE/bin\\x/"},
+    {"BackslashAfterSlash", "C:/IDE\\e.exe", "C:/IDE\\"},
+    {"TrailSlashIsNoSeparator", "C:/" "\x81/" "e.exe", "C:/"},
 };
 
 void PrintTo(const DirectoryCase& c, std::ostream* os) { *os << c.Name; }
@@ -85,6 +92,49 @@ class DirectoryOfPathTest : public testing::TestWithParam<DirectoryCase> {};
 TEST_P(DirectoryOfPathTest, YieldsDirectory) { EXPECT_EQ(DirectoryOfPath(GetParam().Path), GetParam().Directory); }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DirectoryOfPathTest, testing::ValuesIn(kDirectoryCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Files that exist, for the resolver.
+const std::set<std::string> kFiles = {
+    "C:\\Program Files\\IDE\\e.exe", "C:\\My IDE\\my e.exe", "D:\\a", "D:\\a b\\c.exe", "E:\\" SHALLOW " x\\e.exe"};
+
+struct ResolveCase {
+  const char* Name;
+  std::string Command;
+  std::string Path;
+};
+
+const ResolveCase kResolveCases[] = {
+    {"UnquotedWithBlanks", "C:\\Program Files\\IDE\\e.exe \"%1\"", "C:\\Program Files\\IDE\\e.exe"},
+    {"UnquotedWithBlanksUnquotedArgument", "C:\\Program Files\\IDE\\e.exe %1", "C:\\Program Files\\IDE\\e.exe"},
+    {"WholeCommandIsTheFile", "C:\\My IDE\\my e.exe", "C:\\My IDE\\my e.exe"},
+    // Shortest first: an existing file at the first blank wins, as it does for Windows.
+    {"ShortestFirst", "D:\\a b\\c.exe %1", "D:\\a"},
+    {"NoCandidateIsAFile", "C:\\Program Files\\Other\\e.exe %1", "C:\\Program"},
+    // Quoted paths and one-word commands are taken as they stand, existing or not.
+    {"Quoted", "\"C:\\No Such\\e.exe\" \"%1\"", "C:\\No Such\\e.exe"},
+    {"OneWord", "C:\\Nowhere\\e.exe", "C:\\Nowhere\\e.exe"},
+    {"LeadingBlank", " C:\\Program Files\\IDE\\e.exe", ""},
+    // A candidate never runs into a quote.
+    {"QuoteEndsTheCandidates", "C:\\My IDE\\my e.exe\"", "C:\\My"},
+    {"GbkCharacterBeforeBlank", "E:\\" SHALLOW " x\\e.exe %1", "E:\\" SHALLOW " x\\e.exe"},
+};
+
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.Name; }
+
+class ResolveProgramPathTest : public testing::TestWithParam<ResolveCase> {};
+
+TEST_P(ResolveProgramPathTest, FindsTheProgramAsWindowsDoes) {
+  std::vector<std::string> asked;
+  const std::string path = ResolveProgramPath(GetParam().Command, [&](const std::string& candidate) {
+    asked.push_back(candidate);
+    return kFiles.count(candidate) != 0;
+  });
+  EXPECT_EQ(path, GetParam().Path);
+  for (const std::string& candidate : asked) EXPECT_EQ(candidate.find('"'), std::string::npos) << candidate;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ResolveProgramPathTest, testing::ValuesIn(kResolveCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FindByteGbkTest, SearchesFromPositionAndPastTheEnd) {

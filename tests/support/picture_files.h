@@ -11,6 +11,12 @@
 // The engine must be started. False when GDI+ could not write it.
 bool WriteTwoColourPng(const std::string& path, int width, int height, ARGB left, ARGB right);
 
+// Writes a width x height PNG of transparent black pixels (8-bit RGBA), compressed the way
+// such a picture compresses (about 1:160), without holding its pixels: a small file of a
+// huge picture.
+std::string BlankPng(std::uint32_t width, std::uint32_t height);
+bool WriteBlankPng(const std::string& path, std::uint32_t width, std::uint32_t height);
+
 // Writes `bytes` to `path`, replacing it.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
 

@@ -3,6 +3,7 @@
 
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
+#include "ui/render/background_picture.h"
 #include "ui/render/frame_composition.h"
 #include "ui/render/title_text.h"
 #include "ui/window/skin_window.h"
@@ -33,7 +34,7 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   const unsigned generation = ++RepaintGeneration;
   auto superseded = [&] { return !IsAttachedTo(window) || RepaintGeneration != generation; };
 
-  if (picture) BackgroundImage.LoadFromMemory(*picture);
+  if (picture) LoadBackgroundPicture(BackgroundImage, *picture);
   DecideThemeColour(*this, themeColour);
 
   const int m = FrameMarginOf(window);

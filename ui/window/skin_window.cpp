@@ -8,6 +8,7 @@
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
+#include "ui/render/background_picture.h"
 #include "ui/render/frame_composition.h"
 
 namespace {
@@ -43,7 +44,7 @@ HWND SkinWindow::Create(HWND window, const SkinOptions& options) {
     other->Detach(window);
   }
 
-  if (options.Picture) BackgroundImage.LoadFromMemory(*options.Picture);
+  if (options.Picture) LoadBackgroundPicture(BackgroundImage, *options.Picture);
   else BackgroundImage.Dispose();
 
   std::uint32_t themeColour = 0;

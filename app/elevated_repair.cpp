@@ -1,0 +1,163 @@
+#include "app/elevated_repair.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/app_globals.h"
+#include "ui/engine/engine_globals.h"
+
+namespace elevated_repair_detail {
+
+namespace {
+
+bool TokenIsElevated() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  const bool known = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) != FALSE;
+  CloseHandle(token);
+  return known && elevation.TokenIsElevated != 0;
+}
+
+HANDLE ShellStartElevated(const std::string& program, const char* arguments, HWND owner, DWORD* error) {
+  // The repair may write relative to the current directory: the new process starts there too.
+  std::string directory(MAX_PATH + 1, '\0');
+  const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(directory.size()), directory.data());
+  directory.resize(length < directory.size() ? length : 0);
+  SHELLEXECUTEINFOA request{};
+  request.cbSize = sizeof request;
+  request.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  request.hwnd = owner;
+  request.lpVerb = "runas";
+  request.lpFile = program.c_str();
+  request.lpParameters = arguments;
+  request.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+  request.nShow = SW_HIDE;
+  if (!ShellExecuteExA(&request)) {
+    *error = GetLastError();
+    return nullptr;
+  }
+  if (!request.hProcess) *error = ERROR_INVALID_HANDLE;
+  return request.hProcess;
+}
+
+std::string OwnProgramFile() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace
+
+ElevationQuery IsProcessElevated = TokenIsElevated;
+ElevatedStart StartElevated = ShellStartElevated;
+ProgramQuery ProgramFile = OwnProgramFile;
+
+}  // namespace elevated_repair_detail
+
+namespace {
+
+namespace detail = elevated_repair_detail;
+
+constexpr int kFirstElevatingSystem = 6;
+constexpr DWORD kNotInstalledCode = 10;
+constexpr DWORD kRepairedCode = 11;
+constexpr DWORD kRepairFailedCode = 12;
+
+bool RepairOnly = false;
+
+BOOL CALLBACK DisableWindow(HWND window, LPARAM disabled) {
+  if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+    EnableWindow(window, FALSE);
+    reinterpret_cast<std::vector<HWND>*>(disabled)->push_back(window);
+  }
+  return TRUE;
+}
+
+// Waits for `process` to end while this thread's windows, disabled as under a message
+// box, go on painting. A quit request is kept and posted again afterwards.
+DWORD WaitWithWindowsDisabled(HANDLE process) {
+  std::vector<HWND> disabled;
+  EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabled));
+  bool quit = false;
+  WPARAM quitCode = 0;
+  for (;;) {
+    const DWORD woke = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
+    if (woke == WAIT_OBJECT_0) break;
+    if (woke != WAIT_OBJECT_0 + 1) {
+      WaitForSingleObject(process, INFINITE);
+      break;
+    }
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        quit = true;
+        quitCode = message.wParam;
+        continue;
+      }
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  for (HWND window : disabled) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  DWORD code = STILL_ACTIVE;
+  if (!GetExitCodeProcess(process, &code)) code = STILL_ACTIVE;
+  if (quit) PostQuitMessage(static_cast<int>(quitCode));
+  return code;
+}
+
+}  // namespace
+
+bool IsRepairArgument(const char* arguments) { return arguments && std::strcmp(arguments, kRepairArgument) == 0; }
+
+int RepairOnlyMain() {
+  RepairOnly = true;
+  return static_cast<int>(ExitCodeForOutcome(LinkerConfigRepair()));
+}
+
+bool IsRepairOnlyRun() { return RepairOnly; }
+
+DWORD ExitCodeForOutcome(RepairOutcome outcome) {
+  switch (outcome) {
+    case RepairOutcome::NotInstalled:
+      return kNotInstalledCode;
+    case RepairOutcome::Repaired:
+      return kRepairedCode;
+    case RepairOutcome::RepairFailed:
+      break;
+  }
+  return kRepairFailedCode;
+}
+
+RepairOutcome OutcomeForExitCode(DWORD code) {
+  if (code == kNotInstalledCode) return RepairOutcome::NotInstalled;
+  if (code == kRepairedCode) return RepairOutcome::Repaired;
+  return RepairOutcome::RepairFailed;
+}
+
+bool MayAskForElevation() {
+  return !RepairOnly && OsMajorVersion >= kFirstElevatingSystem && !detail::IsProcessElevated();
+}
+
+RepairOutcome RepairElevated() {
+  const std::string program = detail::ProgramFile();
+  if (program.empty()) return RepairOutcome::RepairFailed;
+  DWORD error = 0;
+  const HANDLE process = detail::StartElevated(program, kRepairArgument, MainWindowHandle, &error);
+  if (!process) return RepairOutcome::RepairFailed;
+  const DWORD code = WaitWithWindowsDisabled(process);
+  CloseHandle(process);
+  return OutcomeForExitCode(code);
+}

@@ -1,0 +1,144 @@
+#include "ui/engine/picture_size.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Append(Bytes& b, std::initializer_list<std::uint8_t> more) { b.insert(b.end(), more); }
+void Big32(Bytes& b, std::uint32_t v) {
+  Append(b, {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+}
+void Little16(Bytes& b, std::uint32_t v) { Append(b, {std::uint8_t(v), std::uint8_t(v >> 8)}); }
+void Little32(Bytes& b, std::uint32_t v) {
+  Little16(b, v & 0xFFFF);
+  Little16(b, v >> 16);
+}
+
+Bytes Png(std::uint32_t width, std::uint32_t height) {
+  Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  Big32(b, width);
+  Big32(b, height);
+  Append(b, {8, 6, 0, 0, 0, 0, 0, 0, 0});  // depth, colour type, methods, CRC
+  return b;
+}
+
+// Start of image, an APP0 segment and a DHT segment before the frame header `marker`.
+Bytes Jpeg(std::uint8_t marker, std::uint32_t width, std::uint32_t height) {
+  Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0, 6, 'J', 'F', 'I', 'F', 0xFF, 0xFF, 0xC4, 0, 3, 0};
+  Append(b, {0xFF, marker, 0, 11, 8, std::uint8_t(height >> 8), std::uint8_t(height), std::uint8_t(width >> 8),
+             std::uint8_t(width), 1, 1, 0x11, 0});
+  Append(b, {0xFF, 0xDA, 0, 2, 0xFF, 0xD9});
+  return b;
+}
+
+// A screen, then frames {left, top, width, height}, each after a graphic control extension.
+Bytes Gif(std::uint32_t width, std::uint32_t height, std::initializer_list<std::array<std::uint32_t, 4>> frames,
+          bool globalTable = true) {
+  Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
+  Little16(b, width);
+  Little16(b, height);
+  Append(b, {std::uint8_t(globalTable ? 0x81 : 0), 0, 0});
+  if (globalTable) b.insert(b.end(), 12, 0);  // 4 colours
+  for (const auto& f : frames) {
+    Append(b, {0x21, 0xF9, 4, 0, 10, 0, 0, 0});
+    Append(b, {0x2C});
+    for (std::uint32_t v : f) Little16(b, v);
+    Append(b, {0x80});  // a local table of 2 colours
+    b.insert(b.end(), 6, 0);
+    Append(b, {2, 3, 1, 2, 3, 1, 9, 0});  // code size, two data sub-blocks, terminator
+  }
+  Append(b, {0x3B});
+  return b;
+}
+
+Bytes Bmp(std::uint32_t headerSize, std::int64_t width, std::int64_t height) {
+  Bytes b = {'B', 'M'};
+  b.insert(b.end(), 12, 0);
+  Little32(b, headerSize);
+  if (headerSize == 12) {
+    Little16(b, std::uint32_t(width));
+    Little16(b, std::uint32_t(height));
+  } else {
+    Little32(b, std::uint32_t(width));
+    Little32(b, std::uint32_t(height));
+  }
+  b.insert(b.end(), 16, 0);
+  return b;
+}
+
+struct SizeCase {
+  const char* Name;
+  Bytes Picture;
+  std::optional<PictureSize> Size;
+};
+
+std::vector<SizeCase> Cases() {
+  return {
+      {"Png", Png(16000, 16000), PictureSize{16000, 16000}},
+      {"PngWide", Png(0x7FFFFFFF, 1), PictureSize{0x7FFFFFFF, 1}},
+      {"PngWithoutIhdr",
+       [] {
+         Bytes b = Png(5, 5);
+         b[12] = 'X';
+         return b;
+       }(),
+       std::nullopt},
+      {"JpegBaseline", Jpeg(0xC0, 317, 230), PictureSize{317, 230}},
+      {"JpegProgressive", Jpeg(0xC2, 65535, 65535), PictureSize{65535, 65535}},
+      {"JpegWithoutFrameHeader", Jpeg(0xC4, 3, 4), std::nullopt},
+      {"GifScreen", Gif(300, 200, {{0, 0, 300, 200}}), PictureSize{300, 200}},
+      {"GifFrameBeyondScreen", Gif(1, 1, {{0, 0, 1, 1}, {100, 50, 16000, 16000}}), PictureSize{16100, 16050}},
+      {"GifNoGlobalTable", Gif(7, 9, {{0, 0, 7, 9}}, false), PictureSize{7, 9}},
+      {"GifNoFrames", Gif(40, 30, {}), PictureSize{40, 30}},
+      {"BmpInfoHeader", Bmp(40, 640, 480), PictureSize{640, 480}},
+      {"BmpTopDown", Bmp(40, 640, -480), PictureSize{640, 480}},
+      {"BmpMostNegative", Bmp(124, 1, -2147483648LL), PictureSize{1, 2147483648ULL}},
+      {"BmpCoreHeader", Bmp(12, 30000, 20000), PictureSize{30000, 20000}},
+      {"BmpUnknownHeader", Bmp(8, 1, 1), std::nullopt},
+      {"Text", {'h', 'e', 'l', 'l', 'o'}, std::nullopt},
+      {"Empty", {}, std::nullopt},
+  };
+}
+
+class ReadPictureSizeTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(ReadPictureSizeTest, ReadsTheHeader) {
+  const SizeCase& c = GetParam();
+  const std::optional<PictureSize> size = ReadPictureSize(c.Picture);
+  ASSERT_EQ(size.has_value(), c.Size.has_value());
+  if (size) {
+    EXPECT_EQ(size->Width, c.Size->Width);
+    EXPECT_EQ(size->Height, c.Size->Height);
+  }
+  // Every shorter prefix, each in a block of its own size: no read beyond the bytes.
+  for (std::size_t length = 0; length < c.Picture.size(); ++length) {
+    const Bytes prefix(c.Picture.begin(), c.Picture.begin() + static_cast<std::ptrdiff_t>(length));
+    (void)ReadPictureSize(prefix);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ReadPictureSizeTest, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PixelCountWithinTest, Boundaries) {
+  constexpr std::uint64_t kMax = 4096ull * 4096;
+  EXPECT_TRUE(PixelCountWithin({4096, 4096}, kMax));
+  EXPECT_FALSE(PixelCountWithin({4097, 4096}, kMax));
+  EXPECT_TRUE(PixelCountWithin({kMax, 1}, kMax));
+  EXPECT_FALSE(PixelCountWithin({kMax + 1, 1}, kMax));
+  EXPECT_FALSE(PixelCountWithin({16000, 16000}, kMax));
+  // Products beyond 64 bits do not wrap into the limit.
+  EXPECT_FALSE(PixelCountWithin({1ull << 32, 1ull << 32}, kMax));
+  EXPECT_TRUE(PixelCountWithin({0, 1ull << 40}, kMax));
+}
+
+}  // namespace

@@ -1,0 +1,381 @@
+// The repair that needs administrator rights. The window that asks is this process's: the
+// main window composed as the program composes it, its write of link.ini denied through the
+// writer's seams. What it starts to repair is the real program with the repair argument,
+// which finds the IDE through the .e association of the Wine prefix, as any other process.
+//
+// Wine has no elevation prompt: its "runas" starts the program as it is.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app_globals.h"
+#include "app/elevated_repair.h"
+#include "app/link_ini_writer.h"
+#include "app/linker_config_repair.h"
+#include "app/main_window.h"
+#include "app/program_main.h"
+#include "tests/support/file_association.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/skin_test_window.h"
+#include "tests/support/test_support.h"
+#include "ui/engine/engine_globals.h"
+
+namespace {
+
+namespace elevation = elevated_repair_detail;
+namespace writer = link_ini_writer_detail;
+
+constexpr char kOldContents[] = "[linker]\r\nlinker=\"D:\\old\\link.exe\"\r\n";
+constexpr DWORD kWaitLimit = 20000;
+
+// The IDE's tools directory may not be written by this process; other places may.
+struct Denial {
+  std::string Directory;
+  writer::CreateStep Create = nullptr;
+  writer::OpenStep Open = nullptr;
+} denial;
+
+bool IsDenied(const char* path) { return std::strncmp(path, denial.Directory.c_str(), denial.Directory.size()) == 0; }
+
+HANDLE DeniedCreate(const char* name) {
+  if (!IsDenied(name)) return denial.Create(name);
+  SetLastError(ERROR_ACCESS_DENIED);
+  return INVALID_HANDLE_VALUE;
+}
+
+HANDLE DeniedOpen(const char* path, DWORD attributes) {
+  if (!IsDenied(path)) return denial.Open(path, attributes);
+  SetLastError(ERROR_ACCESS_DENIED);
+  return INVALID_HANDLE_VALUE;
+}
+
+bool Elevated() { return true; }
+bool NotElevated() { return false; }
+std::string RealProgram() { return ProgramExeWindowsPath(); }
+
+// The starts the repair asked for, and the start that really runs.
+struct StartLog {
+  int Calls = 0;
+  std::string Program;
+  std::string Arguments;
+  HWND Owner = nullptr;
+  elevation::ElevatedStart Shell = nullptr;  // the program's own start, for the seams below
+  HANDLE SuspendedThread = nullptr;
+} starts;
+
+void Record(const std::string& program, const char* arguments, HWND owner) {
+  ++starts.Calls;
+  starts.Program = program;
+  starts.Arguments = arguments ? arguments : "";
+  starts.Owner = owner;
+}
+
+HANDLE ShellStart(const std::string& program, const char* arguments, HWND owner, DWORD* error) {
+  Record(program, arguments, owner);
+  return starts.Shell(program, arguments, owner, error);
+}
+
+HANDLE DeclinedStart(const std::string& program, const char* arguments, HWND owner, DWORD* error) {
+  Record(program, arguments, owner);
+  *error = ERROR_CANCELLED;
+  return nullptr;
+}
+
+// "program" arguments
+std::string QuotedCommand(const std::string& program, const char* arguments) {
+  std::string command(1, '"');
+  command.append(program).append("\" ").append(arguments);
+  return command;
+}
+
+// The program, started with the argument it was given but held until the window was seen
+// waiting.
+HANDLE SuspendedStart(const std::string& program, const char* arguments, HWND owner, DWORD* error) {
+  Record(program, arguments, owner);
+  std::string command = QuotedCommand(program, arguments);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                      &process)) {
+    *error = GetLastError();
+    return nullptr;
+  }
+  starts.SuspendedThread = process.hThread;
+  return process.hProcess;
+}
+
+// What the main window was like while the started program ran, seen by a thread timer
+// that the waiting loop dispatches: the first tick invalidates the window, the second
+// looks whether it was painted, then lets the program go.
+struct WaitSeen {
+  int Ticks = 0;
+  bool Disabled = false;
+  bool Painted = false;
+} waitSeen;
+
+void CALLBACK WatchTheWait(HWND, UINT, UINT_PTR, DWORD) {
+  if (!starts.SuspendedThread) return;
+  if (++waitSeen.Ticks == 1) {
+    waitSeen.Disabled = !IsWindowEnabled(MainWindowHandle);
+    InvalidateRect(MainWindowHandle, nullptr, FALSE);
+    return;
+  }
+  RECT update{};
+  waitSeen.Painted = !GetUpdateRect(MainWindowHandle, &update, FALSE);
+  waitSeen.Disabled = waitSeen.Disabled && !IsWindowEnabled(MainWindowHandle);
+  ResumeThread(starts.SuspendedThread);
+  CloseHandle(starts.SuspendedThread);
+  starts.SuspendedThread = nullptr;
+}
+
+BOOL CALLBACK CollectMessageBox(HWND window, LPARAM found) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (std::strcmp(name, "Ko_SkinHost") == 0) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
+// What the message box of the click showed; the timer closes it with Enter.
+struct SeenBox {
+  int Count = 0;
+  std::string Text;
+  HANDLE IconKind = nullptr;
+} seenBox;
+
+void CALLBACK InspectAndConfirmBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  std::vector<HWND> boxes;
+  EnumThreadWindows(GetCurrentThreadId(), CollectMessageBox, reinterpret_cast<LPARAM>(&boxes));
+  if (boxes.empty()) return;
+  KillTimer(nullptr, timer);
+  ++seenBox.Count;
+  seenBox.Text = MessageBoxLabel->Text();
+  seenBox.IconKind = GetPropA(boxes.front(), "msg_wnd");
+  if (MessageBoxSkin->FocusControl == 0) MessageBoxSkin->SetFocusControl(MessageBoxButton1->GetId());
+  SendMessageA(boxes.front(), WM_KEYDOWN, VK_RETURN, 1);
+}
+
+class ElevatedRepairTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(turn_.Held()) << "another test keeps the association";
+    EnsureEngineStarted();
+    association_.Remove();
+    ide_ = scratch_.Path() + "Demo IDE\\";
+    for (const char* directory : {"", "tools", "VC98linker", "VC98linker\\Bin"}) {
+      ASSERT_TRUE(CreateDirectoryA((ide_ + directory).c_str(), nullptr)) << ide_ << directory;
+    }
+    ASSERT_TRUE(WriteFileBytes(ide_ + "e.exe", "placeholder IDE program\r\n"));
+    ASSERT_TRUE(WriteFileBytes(ide_ + "VC98linker\\Bin\\link.exe", "placeholder linker\r\n"));
+    ASSERT_TRUE(WriteFileBytes(LinkIni(), kOldContents));
+    ASSERT_TRUE(association_.Register("\"" + ide_ + "e.exe\" \"%1\"")) << "HKEY_CLASSES_ROOT does not show it";
+
+    starts = StartLog{};
+    starts.Shell = original_.Start;
+    waitSeen = WaitSeen{};
+    seenBox = SeenBox{};
+    // The first instance as on Windows' default set-up: not elevated, write access denied.
+    OsMajorVersion = 6;
+    elevation::IsProcessElevated = NotElevated;
+    elevation::ProgramFile = RealProgram;
+    elevation::StartElevated = ShellStart;
+    denial = Denial{ide_ + "tools\\", original_.Create, original_.Open};
+    writer::CreateTemporary = DeniedCreate;
+    writer::OpenInPlace = DeniedOpen;
+    // The user's VirtualStore, in the scratch directory.
+    localAppData_ = scratch_.Path() + "Local";
+    ASSERT_TRUE(CreateDirectoryA(localAppData_.c_str(), nullptr));
+    SetEnvironmentVariableA("LOCALAPPDATA", localAppData_.c_str());
+
+    ConstructGlobals();
+    window_ = CreateMainWindow();
+    ASSERT_NE(window_, nullptr);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+    PumpMessages();
+  }
+
+  void TearDown() override {
+    OsMajorVersion = original_.OsMajor;
+    elevation::IsProcessElevated = original_.IsElevated;
+    elevation::ProgramFile = original_.Program;
+    elevation::StartElevated = original_.Start;
+    writer::CreateTemporary = original_.Create;
+    writer::OpenInPlace = original_.Open;
+    SetEnvironmentVariableA("LOCALAPPDATA", nullptr);
+    if (IsWindow(window_)) DestroyWindow(window_);
+    ReleaseGlobals();
+  }
+
+  std::string LinkIni() const { return ide_ + "tools\\link.ini"; }
+
+  // link.ini as the golden file has it, with this installation's linker.
+  std::string GoldenLinkIni() const {
+    const std::vector<std::uint8_t> golden = ReadSourceFile("tests/golden/link.ini");
+    std::string text(golden.begin(), golden.end());
+    const std::string goldenLinker = "C:\\IDE\\VC98linker\\Bin\\link.exe";
+    const std::size_t at = text.find(goldenLinker);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) text.replace(at, goldenLinker.size(), ide_ + "VC98linker\\Bin\\link.exe");
+    return text;
+  }
+
+  // The click on the repair button, its message box read and confirmed.
+  void ClickRepair() {
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, InspectAndConfirmBox);
+    const RectF bounds = RepairButton->GetBounds();
+    const LPARAM where = MAKELPARAM(static_cast<int>(bounds.X + bounds.Width / 2),
+                                    static_cast<int>(bounds.Y + bounds.Height / 2));
+    SendMessageA(window_, WM_MOUSEMOVE, 0, where);
+    SendMessageA(window_, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    SendMessageA(window_, WM_LBUTTONUP, 0, where);
+    KillTimer(nullptr, timer);
+  }
+
+  void ExpectBoxOf(RepairOutcome outcome) {
+    const RepairMessage message = RepairMessageFor(outcome);
+    EXPECT_EQ(seenBox.Count, 1);
+    EXPECT_EQ(seenBox.Text, message.Text);
+    EXPECT_EQ(seenBox.IconKind, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(message.IconKind)));
+    EXPECT_TRUE(IsWindowEnabled(window_));
+  }
+
+  void ExpectNothingWritten() {
+    EXPECT_EQ(ReadFileBytes(LinkIni()), kOldContents);
+    EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
+  }
+
+  struct Originals {
+    int OsMajor = OsMajorVersion;
+    elevation::ElevationQuery IsElevated = elevation::IsProcessElevated;
+    elevation::ProgramQuery Program = elevation::ProgramFile;
+    elevation::ElevatedStart Start = elevation::StartElevated;
+    writer::CreateStep Create = writer::CreateTemporary;
+    writer::OpenStep Open = writer::OpenInPlace;
+  } original_;
+  TestTurn turn_;
+  Association association_;
+  ScratchDirectory scratch_;
+  std::string ide_;
+  std::string localAppData_;
+  HWND window_ = nullptr;
+};
+
+}  // namespace
+
+// End to end: denied, the window starts the real program with the repair argument; that
+// writes link.ini, and the window reports the repair. A copy of link.ini in the user's
+// VirtualStore gets the same bytes from the window's own process.
+TEST_F(ElevatedRepairTest, TheProgramStartedAgainRepairsAndTheWindowReportsIt) {
+  std::string rest = LinkIni().substr(3);  // without "C:\"
+  const std::string copy = localAppData_ + "\\VirtualStore\\" + rest;
+  for (std::size_t at = copy.find('\\', localAppData_.size() + 1); at != std::string::npos;
+       at = copy.find('\\', at + 1)) {
+    CreateDirectoryA(copy.substr(0, at).c_str(), nullptr);
+  }
+  ASSERT_TRUE(WriteFileBytes(copy, kOldContents));
+
+  ClickRepair();
+
+  EXPECT_EQ(starts.Calls, 1);
+  EXPECT_EQ(starts.Program, ProgramExeWindowsPath());
+  EXPECT_EQ(starts.Arguments, kRepairArgument);
+  EXPECT_EQ(starts.Owner, window_);
+  EXPECT_EQ(ReadFileBytes(LinkIni()), GoldenLinkIni());
+  EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
+  EXPECT_EQ(ReadFileBytes(copy), GoldenLinkIni());
+  ExpectBoxOf(RepairOutcome::Repaired);
+}
+
+TEST_F(ElevatedRepairTest, TheWindowsStayDisabledAndPaintedWhileTheRepairRuns) {
+  elevation::StartElevated = SuspendedStart;
+  const UINT_PTR watch = SetTimer(nullptr, 0, 50, WatchTheWait);
+  ClickRepair();
+  KillTimer(nullptr, watch);
+
+  EXPECT_EQ(starts.Calls, 1);
+  EXPECT_GE(waitSeen.Ticks, 2) << "the window's messages were not dispatched while it waited";
+  EXPECT_TRUE(waitSeen.Disabled);
+  EXPECT_TRUE(waitSeen.Painted);
+  EXPECT_EQ(ReadFileBytes(LinkIni()), GoldenLinkIni());
+  ExpectBoxOf(RepairOutcome::Repaired);
+}
+
+// Who is asked, and what a declined prompt leaves: the failure, and nothing written.
+TEST_F(ElevatedRepairTest, OnlyADeniedWriteAsksAndADeclinedPromptWritesNothing) {
+  struct Row {
+    const char* Name;
+    int OsMajor;
+    elevation::ElevationQuery IsElevated;
+    bool ReadOnly;  // link.ini read-only; the writes are not denied
+    int Asked;
+  };
+  const Row rows[] = {
+      {"denied, declined", 6, NotElevated, false, 1},
+      {"denied on Windows 10", 10, NotElevated, false, 1},
+      {"denied on the XP family", 5, NotElevated, false, 0},
+      {"denied, already elevated", 6, Elevated, false, 0},
+      {"read-only link.ini", 6, NotElevated, true, 0},
+  };
+  elevation::StartElevated = DeclinedStart;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    starts.Calls = 0;
+    seenBox = SeenBox{};
+    OsMajorVersion = row.OsMajor;
+    elevation::IsProcessElevated = row.IsElevated;
+    writer::CreateTemporary = row.ReadOnly ? original_.Create : DeniedCreate;
+    writer::OpenInPlace = row.ReadOnly ? original_.Open : DeniedOpen;
+    if (row.ReadOnly) SetFileAttributesA(LinkIni().c_str(), FILE_ATTRIBUTE_READONLY);
+
+    ClickRepair();
+
+    SetFileAttributesA(LinkIni().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(starts.Calls, row.Asked);
+    ExpectBoxOf(RepairOutcome::RepairFailed);
+    ExpectNothingWritten();
+  }
+}
+
+// Only the exact argument runs the repair; anything else starts the window, and nothing is
+// written.
+TEST_F(ElevatedRepairTest, AnUnknownOrMalformedArgumentStartsTheWindow) {
+  EXPECT_TRUE(IsRepairArgument("/repair-link-ini"));
+  for (const char* arguments : {"", "/repair-link-ini ", " /repair-link-ini", "/REPAIR-LINK-INI", "/repair-link-in",
+                                "\"/repair-link-ini\"", "-repair-link-ini", "/repair-link-ini x"}) {
+    EXPECT_FALSE(IsRepairArgument(arguments)) << arguments;
+  }
+  EXPECT_FALSE(IsRepairArgument(nullptr));
+
+  for (const char* arguments : {"/repair-link-ini2", "/Repair-Link-Ini", "/repair-link-ini x", "\"/repair-link-ini\"",
+                                "repair-link-ini", "/repair"}) {
+    SCOPED_TRACE(arguments);
+    std::string command = QuotedCommand(ProgramExeWindowsPath(), arguments);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    HWND main = nullptr;
+    for (DWORD waited = 0; waited < kWaitLimit && !main; waited += 20) {
+      Sleep(20);
+      for (HWND window = FindWindowA("MorvaneMainWindow", "Morvane"); window;
+           window = FindWindowExA(nullptr, window, "MorvaneMainWindow", "Morvane")) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == process.dwProcessId) main = window;
+      }
+    }
+    EXPECT_NE(main, nullptr) << "no window";
+    if (main) PostMessageA(main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, kWaitLimit) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 3);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    ExpectNothingWritten();
+  }
+}
