@@ -548,6 +548,7 @@ TEST_F(SkinButtonTest, ASmallRedrawWorksOnlyOnItsPartAndGivesTheFullRepaintsPixe
       {"face, off the caption", MakeRectF(30, 70, 20, 20), false},
       {"caption", MakeRectF(bx + bw / 2 - 10, by + bh / 2 - 10, 20, 20), false},
       {"top-left corner, in the border zone", MakeRectF(2, 4, 20, 20), true},
+      {"left edge, beside the window's border", MakeRectF(7, 40, 20, 20), true},
       {"bottom-right corner", MakeRectF(bx + bw - 10, by + bh - 10, 20, 20), true},
       {"middle of the top edge", MakeRectF(100, by - 10, 20, 20), true},
       {"a thin strip across the whole button", MakeRectF(0, 50, 289, 3), true},

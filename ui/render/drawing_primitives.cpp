@@ -165,7 +165,9 @@ void StrokeWithinClip(GpGraphics* graphics, GpPen* pen, GpPath* path, float widt
     return;
   }
   const std::vector<PathPiece> pieces = PiecesOfOneFigure(points, types);
-  const float reach = width / 2 + 2;
+  // A pen of `width` touches the pixels (p .. p + 1 each) within half its width and half a
+  // pixel of its line, smoothed or not; the shortened lines end a little further out.
+  const float reach = width / 2 + 0.5f;
   std::vector<StrokePiece> strokes;
   strokes.reserve(pieces.size());
   bool whole = true;
@@ -183,7 +185,7 @@ void StrokeWithinClip(GpGraphics* graphics, GpPen* pen, GpPath* path, float widt
     }
     stroke.Reached =
         RectsOverlap(MakeRectF(left - reach, top - reach, right - left + 2 * reach, bottom - top + 2 * reach), within);
-    if (stroke.Reached && stroke.Count == 2) ShortenStraightLine(stroke, within, reach + 2);
+    if (stroke.Reached && stroke.Count == 2) ShortenStraightLine(stroke, within, reach + 3);
     whole = whole && stroke.Reached && !stroke.CutStart && !stroke.CutEnd;
     strokes.push_back(stroke);
   }
