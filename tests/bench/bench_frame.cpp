@@ -1,10 +1,9 @@
 // Frame composition costs of the main window's look (289 x 206, layered at 150, stretched
 // picture, caption items, the big button): a full repaint broken into its steps, partial
 // redraws at three places of the button and beside it, the button's hover change and fade
-// tick, and the layered present. Prints medians
-// and ratios from one run. The present's cost is the system's own and is reported apart:
-// every other figure is taken with the present stubbed out, as a ratio to a full repaint
-// without its present.
+// tick, and the layered present. Prints medians and ratios from one run. The present's
+// cost is the system's own and is reported apart: every other figure is taken with the
+// present stubbed out, as a ratio to a full repaint without its present.
 #include <windows.h>
 #include <oleacc.h>
 
