@@ -248,6 +248,49 @@ TEST(DrawingPrimitives, GradientRunsOverTheWholeRectangleInItsDirection) {
 }
 
 // The sunken and raised looks on R = {2, 2, 10, 8}: right column 11, bottom row 9.
+// A fill limited to an area leaves within it exactly what the whole fill leaves, and goes no
+// further than a pixel beyond it, except that a gradient keeps the side it starts from.
+TEST(DrawingPrimitives, FillsLimitedToAnAreaLeaveTheWholeFillsPixelsThere) {
+  constexpr int kW = 40, kH = 30;
+  const RectF rect{2, 3, 34, 25};
+  const RectF limits[] = {{10, 10, 6, 5}, {0, 0, 8, 8}, {30, 20, 10, 10}, {1, 12, 40, 2}, {14.5f, 6.5f, 3, 3}};
+  for (int direction : {-1, draw::GradientVertical, draw::GradientHorizontal}) {
+    for (const RectF& limit : limits) {
+      SCOPED_TRACE(::testing::Message() << "direction " << direction << ", limit " << limit.X << ", " << limit.Y);
+      auto fill = [&](GpGraphics* g, std::optional<RectF> within) {
+        if (direction < 0) {
+          draw::FillRect(g, rect, 0x80FF8000, within);
+        } else {
+          draw::FillGradientRect(g, rect, 0xF0FF0000, 0x300000FF, direction, within);
+        }
+      };
+      TestSurface whole(kW, kH, SmoothingModeAntiAlias), part(kW, kH, SmoothingModeAntiAlias);
+      fill(whole.Graphics(), std::nullopt);
+      fill(part.Graphics(), limit);
+      const int left = static_cast<int>(std::floor(limit.X)), top = static_cast<int>(std::floor(limit.Y));
+      const int right = static_cast<int>(std::ceil(limit.X + limit.Width));
+      const int bottom = static_cast<int>(std::ceil(limit.Y + limit.Height));
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const bool within = x >= left && x < right && y >= top && y < bottom;
+          const bool kept = (direction == draw::GradientVertical && y < top && x >= left - 1 && x <= right) ||
+                            (direction == draw::GradientHorizontal && x < left && y >= top - 1 && y <= bottom);
+          const bool beyond = x < left - 1 || x > right || y < top - 1 || y > bottom;
+          if (within) {
+            EXPECT_EQ(Hex(part.Pixel(x, y)), Hex(whole.Pixel(x, y))) << "at " << x << ", " << y;
+          } else if (beyond && !kept) {
+            EXPECT_EQ(part.Pixel(x, y), 0u) << "filled beyond the limit at " << x << ", " << y;
+          }
+        }
+      }
+    }
+  }
+  // A limit that misses the rectangle fills nothing.
+  TestSurface none(kW, kH);
+  draw::FillRect(none.Graphics(), rect, kOpaqueBlue, RectF{37, 0, 3, 3});
+  EXPECT_EQ(none.CountDrawn(0, 0, kW, kH), 0);
+}
+
 TEST(DrawingPrimitives, SunkenAndRaisedOutlinesShareTheCornersAsDrawn) {
   const RectF rect{2, 2, 10, 8};
   constexpr int kX = 2, kY = 2, kRight = 11, kBottom = 9;

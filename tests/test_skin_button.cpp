@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@
 #include "ui/engine/gdip_font.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
+#include "ui/render/drawing_primitives.h"
+#include "ui/render/frame_composition.h"
 #include "ui/render/layered_present.h"
 #include "ui/window/skin_window.h"
 
@@ -523,4 +526,127 @@ TEST_F(SkinButtonTest, ButtonDroppedInTheMiddleOfItsFadeLeavesNothingBehind) {
   SendMessageA(w.Host, WM_TIMER, ControlTimerId(w.Skin.WindowIndex, 1), 0);
   PumpMessages();
   EXPECT_LE(GdiObjectCount(), objects);
+}
+
+namespace {
+
+// What the fills and strokes of the drawing primitives covered while it lives: the filled
+// rectangles and the bounds of the stroked paths' points. The real calls still run.
+struct WorkRecorder {
+  static inline std::vector<RectF> Fills, Strokes;
+  static GpStatus WINGDIPAPI Fill(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
+    Fills.push_back(MakeRectF(x, y, width, height));
+    return GdipFillRectangle(graphics, brush, x, y, width, height);
+  }
+  static GpStatus WINGDIPAPI Stroke(GpGraphics* graphics, GpPen* pen, GpPath* path) {
+    INT count = 0;
+    GdipGetPointCount(path, &count);
+    std::vector<GpPointF> points(static_cast<std::size_t>(std::max(count, 1)));
+    GdipGetPathPoints(path, points.data(), count);
+    float left = points[0].X, top = points[0].Y, right = left, bottom = top;
+    for (const GpPointF& p : points) {
+      left = std::min(left, p.X), right = std::max(right, p.X);
+      top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+    }
+    Strokes.push_back(MakeRectF(left, top, right - left, bottom - top));
+    return GdipDrawPath(graphics, pen, path);
+  }
+  WorkRecorder() {
+    Fills.clear(), Strokes.clear();
+    draw::FillRectangleCall = Fill;
+    draw::DrawPathCall = Stroke;
+  }
+  ~WorkRecorder() {
+    draw::FillRectangleCall = GdipFillRectangle;
+    draw::DrawPathCall = GdipDrawPath;
+  }
+};
+
+bool Inside(const RectF& inner, const RectF& outer) {
+  return inner.X >= outer.X && inner.Y >= outer.Y && inner.X + inner.Width <= outer.X + outer.Width &&
+         inner.Y + inner.Height <= outer.Y + outer.Height;
+}
+
+}  // namespace
+
+// A small redraw over a button draws only its own part of the face: the fills are cut down
+// to the redrawn rectangle, and outlines and caption that miss it are left out. What it
+// leaves in the rectangle is what a full repaint leaves there.
+TEST_F(SkinButtonTest, ASmallRedrawWorksOnlyOnItsPartAndGivesTheFullRepaintsPixels) {
+  constexpr int bx = 12, by = 14, bw = 200, bh = 90;  // its top-left corner reaches the border zone
+  struct Place {
+    const char* What;
+    RectF Rect;
+    bool Strokes;  // an outline passes through it
+  };
+  const Place places[] = {
+      {"face, off the caption", MakeRectF(30, 70, 20, 20), false},
+      {"caption", MakeRectF(bx + bw / 2 - 10, by + bh / 2 - 10, 20, 20), false},
+      {"top-left corner, in the border zone", MakeRectF(2, 4, 20, 20), true},
+      {"left edge, beside the window's border", MakeRectF(7, 40, 20, 20), true},
+      {"bottom-right corner", MakeRectF(bx + bw - 10, by + bh - 10, 20, 20), true},
+      {"middle of the top edge", MakeRectF(100, by - 10, 20, 20), true},
+      {"a thin strip across the whole button", MakeRectF(0, 50, 289, 3), true},
+  };
+  for (int frameStyle : {5, 0}) {
+    SCOPED_TRACE(frameStyle == 0 ? "square" : "rounded");
+    SkinOptions options = TestOptions(0, frameStyle);
+    options.LayerAlpha = 150;
+    Window w(options);
+    SkinButton button;
+    button.Create(w.Host, "一键定位", bx, by, bw, bh);
+    const HDC frame = w.Record().FrameSurface.Dc;
+    for (const Place& place : places) {
+      SCOPED_TRACE(place.What);
+      const IntRect r = RectFToIntRect(place.Rect);
+      w.Skin.Repaint();
+      std::vector<std::uint32_t> whole;
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        for (int x = r.Left; x < r.Right; ++x) whole.push_back(w.Frame(x, y));
+      }
+      // Spoil the rectangle in the frame, background and all, so that only a redraw mends it.
+      PatBlt(frame, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, WHITENESS);
+      GdiFlush();
+
+      WorkRecorder work;
+      RedrawRect(w.Record(), place.Rect, 0);
+
+      int differing = 0, worst = 0;
+      std::size_t i = 0;
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        for (int x = r.Left; x < r.Right; ++x, ++i) {
+          const std::uint32_t a = whole[i], b = w.Frame(x, y);
+          const int d = std::max({std::abs(A(a) - A(b)), std::abs(R(a) - R(b)), std::abs(G(a) - G(b)),
+                                  std::abs(B(a) - B(b))});
+          differing += d > 0 ? 1 : 0;
+          worst = std::max(worst, d);
+        }
+      }
+      EXPECT_EQ(differing, 0) << "pixels differ from the full repaint's, by up to " << worst;
+
+      // Without cutting, a fill covers the whole face and a stroke the whole outline. The
+      // gradient's fill keeps the face's top, where its colours start.
+      const float top = std::min(place.Rect.Y - 1, static_cast<float>(by));
+      const RectF reach =
+          MakeRectF(place.Rect.X - 1, top, place.Rect.Width + 2, place.Rect.Y + place.Rect.Height + 1 - top);
+      EXPECT_FALSE(work.Fills.empty()) << "the face is filled";
+      for (const RectF& fill : work.Fills) {
+        EXPECT_TRUE(Inside(fill, reach)) << "a fill reaches out to " << fill.X << ", " << fill.Y << ", " << fill.Width
+                                         << ", " << fill.Height;
+      }
+      const RectF strokeReach =
+          MakeRectF(place.Rect.X - 12, place.Rect.Y - 12, place.Rect.Width + 24, place.Rect.Height + 24);
+      if (!place.Strokes) {
+        EXPECT_TRUE(work.Strokes.empty()) << "no outline passes through it";
+      }
+      for (const RectF& stroke : work.Strokes) {
+        // A strip across the whole button meets its left and right edges: a cut stroke then
+        // takes in the two, but never more of the outline than that.
+        const RectF limit =
+            place.Rect.Width > 100 ? MakeRectF(-12, strokeReach.Y, 313, strokeReach.Height) : strokeReach;
+        EXPECT_TRUE(Inside(stroke, limit)) << "a stroke reaches out to " << stroke.X << ", " << stroke.Y << ", "
+                                           << stroke.Width << ", " << stroke.Height;
+      }
+    }
+  }
 }

@@ -1,9 +1,9 @@
 // Frame composition costs of the main window's look (289 x 206, layered at 150, stretched
-// picture, caption items, the big button): a full repaint broken into its steps, a partial
-// redraw, the button's hover change and fade tick, and the layered present. Prints medians
-// and ratios from one run. The present's cost is the system's own and is reported apart:
-// every other figure is taken with the present stubbed out, as a ratio to a full repaint
-// without its present.
+// picture, caption items, the big button): a full repaint broken into its steps, partial
+// redraws at three places of the button and beside it, the button's hover change and fade
+// tick, and the layered present. Prints medians and ratios from one run. The present's
+// cost is the system's own and is reported apart: every other figure is taken with the
+// present stubbed out, as a ratio to a full repaint without its present.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -153,11 +153,25 @@ int main() {
   const double rest = Median(samples[kSteps]);
   const double drawing = background + title + controls + edges;
 
-  // A partial redraw without its present, over the button (which repaints its part) and over
-  // an area with no control.
-  const double redraw = MedianMicroseconds(kRuns, [&] { RedrawRect(record, MakeRectF(120, 90, 20, 20), 0); });
-  const double redrawEmpty = MedianMicroseconds(kRuns, [&] { RedrawRect(record, MakeRectF(120, 176, 20, 20), 0); });
-
+  // A partial redraw without its present over an area with no control, and over three places
+  // of the button, which repaints its part: inside its face away from the caption, over the
+  // caption (the middle of the button), and at its top-left corner, where the rectangle also
+  // reaches the window's border zone. Each round times a full repaint and the redraws in turn,
+  // and a redraw's figure is the median of its rounds' ratios to their repaint, so that the
+  // machine's drift between blocks of runs does not end up in the ratios.
+  const RectF places[] = {MakeRectF(120, 176, 20, 20), MakeRectF(40, 130, 20, 20), MakeRectF(135, 90, 20, 20),
+                          MakeRectF(7, 22, 20, 20)};
+  constexpr std::size_t kPlaces = std::size(places);
+  std::vector<double> redrawTimes[kPlaces];
+  std::vector<double> redrawRatios[kPlaces];
+  for (int round = 0; round < kRuns; ++round) {
+    const double whole = MedianMicroseconds(1, steps[0]);
+    for (std::size_t i = 0; i < kPlaces; ++i) {
+      const double taken = MedianMicroseconds(1, [&] { RedrawRect(record, places[i], 0); });
+      redrawTimes[i].push_back(taken);
+      redrawRatios[i].push_back(100.0 * taken / whole);
+    }
+  }
   // The button's hover change (its new look drawn, the fade started) and one fade tick.
   const int buttonIndex = FindControl(skin.WindowIndex, button.GetId());
   const LPARAM inside = MAKELPARAM(100, 100);
@@ -218,8 +232,12 @@ int main() {
   std::printf("  copies and the rest / GDI+ drawing     %6.2f %%   (target < 50 %%)\n\n",
               100.0 * (copies + rest) / drawing);
   std::printf("RedrawRect 20 x 20, composing only (target < 5 %%)\n");
-  std::printf("  over no control                        %9.1f us  %6.2f %%\n", redrawEmpty, ratio(redrawEmpty));
-  std::printf("  over the button (its part repainted)   %9.1f us  %6.2f %%\n", redraw, ratio(redraw));
+  const char* const placeNames[] = {"over no control", "the button's face, off the caption",
+                                    "the button's caption (its middle)", "the button's corner, border zone"};
+  for (std::size_t i = 0; i < kPlaces; ++i) {
+    std::printf("  %-38s %9.1f us  %6.2f %%  {%.0f, %.0f, %.0f, %.0f}\n", placeNames[i], Median(redrawTimes[i]),
+                Median(redrawRatios[i]), places[i].X, places[i].Y, places[i].Width, places[i].Height);
+  }
   std::printf("button hover change, composing only      %9.1f us  %6.2f %%\n", hover, ratio(hover));
   std::printf("button fade tick, composing only         %9.1f us  %6.2f %%  (target < 5 %%)\n", tick, ratio(tick));
   std::printf("  presents per tick: %d, asking for %s", tickPresents.Count,

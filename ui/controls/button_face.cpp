@@ -50,6 +50,10 @@ void DrawButtonFace(GpGraphics* graphics, const RectF& outer, std::string_view c
   AdjustRect(1, 1, -2, -2, inner);
   RectF textRect = inner;
 
+  // Only what the painter's clip lets through can change (a small rectangle being redrawn,
+  // say): the fills are cut down to it, and outlines and caption it misses are not drawn.
+  const RectF changing = draw::ClipBounds(graphics);
+
   // The face is clipped to its rounded inner shape within whatever clip the painter set
   // (the rectangle being redrawn), and that clip is given back afterwards.
   GpRegion* painterClip = nullptr;
@@ -66,8 +70,10 @@ void DrawButtonFace(GpGraphics* graphics, const RectF& outer, std::string_view c
   // Pressed: the caption sinks one pixel right and down.
   if (state == ButtonPressed) AdjustRect(1, 1, 0, 0, textRect);
 
-  draw::FillRect(graphics, outer, colours.Fill);
-  draw::FillGradientRect(graphics, outer, colours.GradientTop, colours.GradientBottom, draw::GradientVertical);
+  // The gradient's brush spans the whole face however little of it is filled.
+  draw::FillRect(graphics, outer, colours.Fill, changing);
+  draw::FillGradientRect(graphics, outer, colours.GradientTop, colours.GradientBottom, draw::GradientVertical,
+                         changing);
 
   if (rounded) {
     if (clip) GdipDeletePath(clip);
@@ -75,13 +81,17 @@ void DrawButtonFace(GpGraphics* graphics, const RectF& outer, std::string_view c
       GdipSetClipRegion(graphics, painterClip, CombineModeReplace);
       GdipDeleteRegion(painterClip);
     }
-    draw::DrawRoundRect(graphics, outer, kOuterCornerSize, std::nullopt, colours.OuterLine);
-    draw::DrawRoundRect(graphics, inner, kInnerCornerSize, std::nullopt, colours.InnerLine);
+    if (!draw::OutlineMisses(outer, kOuterCornerSize, 1, changing)) {
+      draw::DrawRoundRect(graphics, outer, kOuterCornerSize, std::nullopt, colours.OuterLine);
+    }
+    if (!draw::OutlineMisses(inner, kInnerCornerSize, 1, changing)) {
+      draw::DrawRoundRect(graphics, inner, kInnerCornerSize, std::nullopt, colours.InnerLine);
+    }
   } else {
-    draw::DrawOutline(graphics, outer, colours.OuterLine);
-    draw::DrawOutline(graphics, inner, colours.InnerLine);
+    if (!draw::OutlineMisses(outer, 0, 1, changing)) draw::DrawOutline(graphics, outer, colours.OuterLine);
+    if (!draw::OutlineMisses(inner, 0, 1, changing)) draw::DrawOutline(graphics, inner, colours.InnerLine);
   }
 
   DrawTextInRect(textRect, graphics, caption, font, captionColour, AlignCentreCentred, StringTrimmingEllipsisCharacter,
-                 HotkeyPrefixShow, StringFormatFlagsNoWrap, textEffect);
+                 HotkeyPrefixShow, StringFormatFlagsNoWrap, textEffect, std::nullopt, changing);
 }

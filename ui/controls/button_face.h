@@ -34,6 +34,7 @@ ARGB DisabledCaptionColour();
 
 // Draws the face of a button filling `outer` and its caption. The fill and gradient are
 // clipped to the rounded inner shape when `rounded` is non-zero; the outlines are not.
-// The pressed look moves the caption one pixel right and down.
+// The pressed look moves the caption one pixel right and down. Only what the clip of
+// `graphics` lets through is worked for: a small clip costs little.
 void DrawButtonFace(GpGraphics* graphics, const RectF& outer, std::string_view caption, ARGB textColour, GpFont* font,
                     int textEffect, int rounded, int state);

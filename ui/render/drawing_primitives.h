@@ -11,6 +11,13 @@
 
 namespace draw {
 
+// The GDI+ fill of a rectangle and stroke of a path that FillRect, FillGradientRect and
+// DrawRoundRect go through (GdipFillRectangle, GdipDrawPath); tests watch them.
+using FillRectangleFunction = GpStatus(WINGDIPAPI*)(GpGraphics*, GpBrush*, REAL, REAL, REAL, REAL);
+using DrawPathFunction = GpStatus(WINGDIPAPI*)(GpGraphics*, GpPen*, GpPath*);
+extern FillRectangleFunction FillRectangleCall;
+extern DrawPathFunction DrawPathCall;
+
 // Preset looks of DrawOutline. Any other value of its third argument is an ARGB colour.
 inline constexpr ARGB OutlineSunken = 1;  // dark top and left, light bottom and right
 inline constexpr ARGB OutlineRaised = 2;  // light top and left, dark bottom and right
@@ -31,12 +38,23 @@ void SetClipRect(GpGraphics* graphics, const RectF& rect, CombineMode mode);
 void SetClipPath(GpGraphics* graphics, GpPath* path, CombineMode mode);
 void ResetClip(GpGraphics* graphics);
 
+// The bounds of what the clip of `graphics` lets through; without a clip, a rectangle far
+// larger than any surface.
+RectF ClipBounds(GpGraphics* graphics);
+
 // Fill {x, y, width - 1, height - 1}: the last column and row of `rect` stay untouched.
-void FillRect(GpGraphics* graphics, const RectF& rect, ARGB colour);
+// Given `within` (the bounds of the clip, say), only the part of that area lying within
+// `within`, grown by one pixel on every side, is filled: the pixels within `within` come
+// out as from the whole fill, at a cost that follows the smaller area. Nothing is filled
+// when that part is empty.
+void FillRect(GpGraphics* graphics, const RectF& rect, ARGB colour, const std::optional<RectF>& within = std::nullopt);
 // The gradient runs over the whole of `rect` from `start` to `end`, tiled and flipped
-// beyond it; `direction` is GradientHorizontal or GradientVertical.
-void FillGradientRect(GpGraphics* graphics, const RectF& rect, ARGB start, ARGB end,
-                      int direction = GradientVertical);
+// beyond it; `direction` is GradientHorizontal or GradientVertical. `within` limits the
+// filled area as for FillRect, except on the side the gradient starts from, which stays
+// (so the colours come out exactly as from the whole fill); the brush still spans the
+// whole of `rect`.
+void FillGradientRect(GpGraphics* graphics, const RectF& rect, ARGB start, ARGB end, int direction = GradientVertical,
+                      const std::optional<RectF>& within = std::nullopt);
 
 void DrawLine(GpGraphics* graphics, ARGB colour, float x1, float y1, float x2, float y2, float width = 1.0f);
 
@@ -52,6 +70,11 @@ void DrawOutline(GpGraphics* graphics, const RectF& rect, ARGB kindOrColour, std
 // y .. y + height - 1 whose corners are quarter ellipses in a cornerSize square, i.e. of
 // radius cornerSize / 2. A corner size of 0 or less gives square corners.
 GpPath* BuildRoundRectPath(const RectF& rect, float cornerSize);
+
+// True when no pixel of `area` can be touched by an outline of `rect` (DrawOutline, or
+// DrawRoundRect with `cornerSize`) drawn with a pen of `width`: `area` lies wholly in the
+// hollow within the outline, or wholly beyond its reach.
+bool OutlineMisses(const RectF& rect, float cornerSize, float width, const RectF& area);
 
 // Fills the rounded rectangle when `fill` is given, then strokes it when `line` is given.
 void DrawRoundRect(GpGraphics* graphics, const RectF& rect, float cornerSize, std::optional<ARGB> fill = std::nullopt,

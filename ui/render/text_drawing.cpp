@@ -12,6 +12,20 @@
 
 namespace {
 
+// How far outside its layout rectangle a text and its effect may draw: the glyphs are
+// clipped to it unless the format says otherwise, the effects reach two pixels beyond, and
+// smoothing a little more.
+constexpr float kEffectReach = 4.0f;
+
+// Whether a text laid out in `layout` with `formatFlags` may draw anything within `within`
+// (always, when no limit is given or the glyphs are not clipped to the layout).
+bool Reaches(const RectF& layout, int formatFlags, const std::optional<RectF>& within) {
+  if (!within || (formatFlags & StringFormatFlagsNoClip)) return true;
+  RectF reach = layout;
+  AdjustRect(-kEffectReach, -kEffectReach, 2 * kEffectReach, 2 * kEffectReach, reach);
+  return RectsOverlap(reach, *within);
+}
+
 ARGB AutomaticEffectColourFor(ARGB textColour) {
   return IsDarkColour(textColour) ? ColourToArgb(0xFFFFFF, 90) : ColourToArgb(0x000000, 70);
 }
@@ -41,7 +55,8 @@ bool MeasureText(GpGraphics* graphics, std::wstring_view text, GpFont* font, GpS
 
 void DrawTextInRect(const RectF& rect, GpGraphics* graphics, std::string_view text, GpFont* font, ARGB colour,
                     int alignment, int trimming, int hotkeyPrefix, int formatFlags, int effect,
-                    std::optional<ARGB> effectColour) {
+                    std::optional<ARGB> effectColour, const std::optional<RectF>& within) {
+  if (!Reaches(rect, formatFlags, within)) return;
   RectF r = rect;
   // A line break is one LF to the text layout: a CR before it would be drawn as a glyph of
   // its own by some GDI+ implementations.
@@ -68,6 +83,8 @@ void DrawTextInRect(const RectF& rect, GpGraphics* graphics, std::string_view te
     r.Y += (r.Height - static_cast<float>(height)) / 2;
     r.Height = static_cast<float>(height);
   }
+
+  if (!Reaches(r, formatFlags, within)) return;
 
   if (effect != TextEffectNone) {
     const ARGB under = !effectColour || *effectColour == AutomaticEffectColour ? AutomaticEffectColourFor(colour)

@@ -30,10 +30,13 @@ inline constexpr ARGB AutomaticEffectColour = 0xFFFFFFFFu;
 // Draws `text` into `rect` with a solid colour. `trimming`, `hotkeyPrefix` and
 // `formatFlags` are GDI+ StringTrimming, HotkeyPrefix and StringFormatFlags values.
 // The effect, if any, is drawn first in `effectColour` (absent or AutomaticEffectColour:
-// the automatic colour for `colour`).
+// the automatic colour for `colour`). Given `within` (the bounds of the clip, say), the text
+// is not drawn at all when the area it and its effect can reach misses `within` (which
+// needs the glyphs clipped to their rectangle: not with StringFormatFlagsNoClip).
 void DrawTextInRect(const RectF& rect, GpGraphics* graphics, std::string_view text, GpFont* font, ARGB colour,
                     int alignment = AlignNear, int trimming = 0, int hotkeyPrefix = 0, int formatFlags = 0,
-                    int effect = TextEffectNone, std::optional<ARGB> effectColour = std::nullopt);
+                    int effect = TextEffectNone, std::optional<ARGB> effectColour = std::nullopt,
+                    const std::optional<RectF>& within = std::nullopt);
 
 // The GDI+ measurement of the whole of `text` laid out in `layout` with `format`. On
 // failure `bounds` is left as it was and the result is false.
