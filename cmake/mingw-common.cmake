@@ -1,11 +1,8 @@
-# The POSIX thread model gives the standard library std::mutex and std::thread, through a
-# thread library that needs Windows Vista; the Win32 model needs nothing newer than the
-# program itself. MINGW_THREADS picks one.
-if(NOT MINGW_THREADS)
-  set(MINGW_THREADS posix)
-endif()
-set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-${MINGW_THREADS})
-set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-${MINGW_THREADS})
+# The POSIX thread model gives the standard library std::mutex and std::thread. Its thread
+# library imports one routine Windows XP lacks; the shipped program supplies it itself
+# (app/tick_count_import.cpp).
+set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -28,15 +28,15 @@ for exe in "$@"; do
     [[ "$lower" =~ $SYSTEM_DLLS ]] || { echo "$exe: imports non-system DLL $dll"; fail=1; }
   done < <(grep 'DLL Name:' <<<"$dump" | awk '{print $3}')
   if [ "$want_magic" = 010b ]; then
-    newer=$(imported_names "$exe" | grep -E "$NEWER_THAN_XP" | sort -u | tr '\n' ' ')
+    newer=$(imported_names "$exe" | grep -E "$NEWER_THAN_XP" | sort -u | tr '\n' ' ' || true)
     [ -z "$newer" ] || { echo "$exe: imports what Windows XP lacks: $newer"; fail=1; }
   fi
   echo "$exe: $(file -b "$exe" | cut -d, -f1), imports: $(grep 'DLL Name:' <<<"$dump" | awk '{print $3}' | tr '\n' ' ')"
 done
 
-# The C++ run time, the GCC support libraries and the thread library (when the tool chain
-# links one) of the 32-bit tool chain: none may reference such a routine either.
-CXX32=${MORVANE_CXX32:-i686-w64-mingw32-g++-win32}
+# The C++ run time, the GCC support libraries and the thread library
+# of the 32-bit tool chain: none may reference such a routine either.
+CXX32=${MORVANE_CXX32:-i686-w64-mingw32-g++-posix}
 if command -v "$CXX32" >/dev/null 2>&1; then
   for lib in libstdc++.a libgcc.a libgcc_eh.a libmingwex.a libmingw32.a libmoldname.a libwinpthread.a; do
     path=$("$CXX32" -print-file-name="$lib")
@@ -44,12 +44,10 @@ if command -v "$CXX32" >/dev/null 2>&1; then
     # Undefined imports look like __imp__Name@N in the 32-bit libraries.
     newer=$(i686-w64-mingw32-nm -u "$path" 2>/dev/null | awk '{print $NF}' | sed -nE 's/^__imp__([A-Za-z0-9_]+)(@[0-9]+)?$/\1/p' |
       grep -E "$NEWER_THAN_XP" | sort -u | tr '\n' ' ' || true)
-    case "$lib" in
-      libwinpthread.a)
-        # Linked only by the POSIX thread model, which the shipped build does not use.
-        [ -z "$newer" ] || echo "note: $lib (not linked into the shipped exe) references $newer" ;;
-      *) [ -z "$newer" ] || { echo "$CXX32 $lib references what Windows XP lacks: $newer"; fail=1; } ;;
-    esac
+    # The thread library's GetTickCount64 goes through the program's own import slot
+    # (app/tick_count_import.cpp); the exe's import list above shows that it took.
+    [ "$lib" = libwinpthread.a ] && newer=${newer//GetTickCount64 /}
+    [ -z "$newer" ] || { echo "$CXX32 $lib references what Windows XP lacks: $newer"; fail=1; }
   done
 fi
 exit $fail

@@ -4,6 +4,7 @@
 #include <aclapi.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -167,7 +168,7 @@ class LinkerConfigTest : public testing::Test {
     SetEnvironmentVariableA("LOCALAPPDATA", nullptr);
     RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
     if (classes_) RegCloseKey(classes_);
-    RegDeleteTreeA(HKEY_CURRENT_USER, scratchKeyPath_.c_str());
+    SHDeleteKeyA(HKEY_CURRENT_USER, scratchKeyPath_.c_str());
   }
 
   void SetDefault(const std::string& subKey, DWORD type, std::string_view data, bool terminated = true) {

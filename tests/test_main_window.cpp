@@ -2,6 +2,7 @@
 // the skin button's picture dialog (answered through the dialog seam, without a dialog).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <commctrl.h>
 
@@ -140,7 +141,7 @@ class MainWindowTest : public testing::Test {
     background_picker_detail::OpenDialog = originalDialog_;
     RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
     if (classes_) RegCloseKey(classes_);
-    RegDeleteTreeA(HKEY_CURRENT_USER, keyPath_.c_str());
+    SHDeleteKeyA(HKEY_CURRENT_USER, keyPath_.c_str());
     if (IsWindow(window_)) DestroyWindow(window_);
     ReleaseGlobals();
   }

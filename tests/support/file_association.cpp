@@ -1,5 +1,7 @@
 #include "tests/support/file_association.h"
 
+#include <shlwapi.h>
+
 #include <iterator>
 
 namespace {
@@ -38,8 +40,8 @@ Association::~Association() {
 
 void Association::Remove() {
   for (HKEY root : kRoots) {
-    RegDeleteTreeA(root, kExtensionKey);
-    RegDeleteTreeA(root, kProgIdKey);
+    SHDeleteKeyA(root, kExtensionKey);
+    SHDeleteKeyA(root, kProgIdKey);
   }
 }
 
