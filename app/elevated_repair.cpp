@@ -122,10 +122,7 @@ DWORD WaitWithWindowsDisabled(HANDLE process) {
 
 bool IsRepairArgument(const char* arguments) { return arguments && std::strcmp(arguments, kRepairArgument) == 0; }
 
-int RepairOnlyMain() {
-  RepairOnly = true;
-  return static_cast<int>(ExitCodeForOutcome(LinkerConfigRepair()));
-}
+void MarkRepairOnlyRun() { RepairOnly = true; }
 
 bool IsRepairOnlyRun() { return RepairOnly; }
 

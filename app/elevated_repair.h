@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/linker_config_repair.h"
+#include "app/repair_outcome.h"
 
 // The command-line argument with which the program starts itself to run the repair alone,
 // without any window. Only this exact form is taken.
@@ -17,10 +17,9 @@ inline constexpr const char* kRepairArgument = "/repair-link-ini";
 // kRepairArgument.
 bool IsRepairArgument(const char* arguments);
 
-// The program started with kRepairArgument: runs LinkerConfigRepair, which never asks for
-// elevation itself in this run, and returns its outcome as the process exit code.
-int RepairOnlyMain();
-// True inside RepairOnlyMain.
+// Marks this process as the repair-only run (started with kRepairArgument), which never
+// asks for elevation itself; IsRepairOnlyRun tells it.
+void MarkRepairOnlyRun();
 bool IsRepairOnlyRun();
 
 // The exit codes of a repair-only run, one per outcome. Any other code (a crash, an

@@ -2,10 +2,11 @@
 // shipped in the IDE's own directory.
 #pragma once
 
+#include "app/repair_outcome.h"
+
 #include <optional>
 #include <string>
 
-enum class RepairOutcome { NotInstalled, Repaired, RepairFailed };
 
 // The directory of the program that opens .e files, with its trailing
 // backslash (empty when the program path has no backslash), or nothing when
