@@ -354,6 +354,21 @@ class EndToEndTest : public testing::Test {
     return dialog;
   }
 
+  // Starts the program and picks `path` as its background, which it refuses like any
+  // unusable picture: no picture, the same theme colour, and both sides of the window alike.
+  void StartAndChooseUnusablePicture(const std::string& path) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(program_->MoveOutOfTheWay());
+    const HWND main = program_->Main();
+    const LRESULT theme = program_->ThemeColour();
+    ASSERT_TRUE(ClickControl(main, kSkinName));
+    ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(path));
+    EXPECT_TRUE(WaitUntil([&] { return program_->Picture() == 0; })) << "the old picture is gone";
+    EXPECT_EQ(program_->ThemeColour(), theme);
+    // The theme colour alone: the same on both sides.
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(main, kLeftStrip) == ScreenPixel(main, kRightStrip); }));
+  }
+
   std::string WriteTestPicture() {
     const std::string path = scratch_.Path() + "red and blue.png";
     EXPECT_TRUE(WriteTwoColourPng(path, 260, 260, 0xFFE01010, 0xFF1010E0));
@@ -514,18 +529,8 @@ TEST_F(EndToEndTest, ATextFileNamedPngLeavesTheWindowWorking) {
   RegisterIde();
   const std::string path = scratch_.Path() + "not a picture.png";
   ASSERT_TRUE(WriteFileBytes(path, "This is a text file, not a picture.\r\n"));
-  ASSERT_NO_FATAL_FAILURE(StartProgram());
-  ASSERT_TRUE(program_->MoveOutOfTheWay());
+  ASSERT_NO_FATAL_FAILURE(StartAndChooseUnusablePicture(path));
   const HWND main = program_->Main();
-  const LRESULT theme = program_->ThemeColour();
-
-  ASSERT_TRUE(ClickControl(main, kSkinName));
-  ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(path));
-
-  EXPECT_TRUE(WaitUntil([&] { return program_->Picture() == 0; })) << "the old picture is gone";
-  EXPECT_EQ(program_->ThemeColour(), theme);
-  // The theme colour alone: the same on both sides.
-  EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(main, kLeftStrip) == ScreenPixel(main, kRightStrip); }));
   // And the window still repairs.
   ASSERT_TRUE(ClickControl(main, kRepairName));
   const HWND box = program_->AwaitMessageBox();
@@ -540,17 +545,7 @@ TEST_F(EndToEndTest, ATextFileNamedPngLeavesTheWindowWorking) {
 TEST_F(EndToEndTest, AHugePictureInASmallFileIsRefused) {
   const std::string path = scratch_.Path() + "huge.png";
   ASSERT_TRUE(WriteBlankPng(path, 16000, 16000));
-  ASSERT_NO_FATAL_FAILURE(StartProgram());
-  ASSERT_TRUE(program_->MoveOutOfTheWay());
-  const HWND main = program_->Main();
-  const LRESULT theme = program_->ThemeColour();
-
-  ASSERT_TRUE(ClickControl(main, kSkinName));
-  ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(path));
-
-  EXPECT_TRUE(WaitUntil([&] { return program_->Picture() == 0; })) << "the old picture is gone";
-  EXPECT_EQ(program_->ThemeColour(), theme);
-  EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(main, kLeftStrip) == ScreenPixel(main, kRightStrip); }));
+  ASSERT_NO_FATAL_FAILURE(StartAndChooseUnusablePicture(path));
   const SIZE_T peak = program_->PeakWorkingSet();
   EXPECT_GT(peak, 0u);
   EXPECT_LT(peak, SIZE_T{256} << 20) << "peak working set " << (peak >> 20) << " MB";
