@@ -153,6 +153,12 @@ void ShortenStraightLine(StrokePiece& piece, const RectF& within, float margin) 
 // whole stroke.
 void StrokeWithinClip(GpGraphics* graphics, GpPen* pen, GpPath* path, float width) {
   const RectF within = ClipBounds(graphics);
+  // Without a clip (a full repaint) nothing is cut: the path is stroked as it is, and its
+  // points are not read.
+  if (within.Width >= 2 * kFarAway && within.Height >= 2 * kFarAway) {
+    DrawPathCall(graphics, pen, path);
+    return;
+  }
   INT count = 0;
   if (GdipGetPointCount(path, &count) != Ok || count < 2) {
     DrawPathCall(graphics, pen, path);
