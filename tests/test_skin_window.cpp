@@ -219,7 +219,14 @@ TEST_F(SkinWindowTest, StateIndicesFollowRemovedControls) {
     int index, removed, expected;
   };
   for (const Row& row : {Row{0, 1, 0}, Row{4, 2, 3}, Row{2, 2, 0}, Row{1, 2, 1}, Row{3, 1, 2}}) {
-    EXPECT_EQ(ShiftStateIndex(row.index, row.removed), row.expected) << row.index << " remove " << row.removed;
+    SkinWindow skin;
+    RecordingControl controls[4];
+    TestHostWindow host;
+    skin.Create(host, {.CaptionFlags = 0});
+    for (auto& control : controls) control.Register(host, At(0, 0), ControlKind::Button);
+    skin.FocusControl = row.index;
+    ASSERT_EQ(controls[row.removed - 1].Destroy(), 1);
+    EXPECT_EQ(skin.FocusControl, row.expected) << row.index << " remove " << row.removed;
   }
 
   SkinWindow skin;

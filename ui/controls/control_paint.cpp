@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/model/control_ref.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/drawing_primitives.h"
@@ -10,37 +11,27 @@
 
 namespace {
 
-// The control being painted, found again after every call out: a control's handler may
-// unregister controls or let the whole window go.
-struct PaintTarget {
-  HWND Window;
-  int ControlId;
-};
-
-// The window record of `target` if its window is still skinned, with `windowIndex` and
-// `controlIndex` brought up to date; null when the window or the control is gone.
-WindowRecord* Relocate(const PaintTarget& target, int& windowIndex, int& controlIndex) {
-  windowIndex = WindowIndexOf(target.Window);
-  controlIndex = FindControl(windowIndex, target.ControlId);
-  if (controlIndex < 1) return nullptr;
-  return &RecordOf(windowIndex);
-}
-
 // Sends the composite-mode paint to every visible control below the painted one (`below`)
-// or above it that overlaps `rect`. Stops, returning false, when the painted control or
-// its window goes away meanwhile.
-bool PaintOverlapping(const PaintTarget& target, int& windowIndex, int& controlIndex, const RectF& rect, bool below) {
-  for (int i = below ? 1 : controlIndex + 1;; ++i) {
-    WindowRecord* window = Relocate(target, windowIndex, controlIndex);
-    if (!window) return false;
-    const int end = below ? controlIndex - 1 : static_cast<int>(window->ControlTable.size());
+// or above it that overlaps `rect`. The painted control is resolved again after every
+// paint: a control's handler may unregister controls or let the whole window go. Stops,
+// returning false, when the painted control or its window has gone.
+bool PaintOverlapping(const ControlRef& painted, const RectF& rect, bool below) {
+  ResolvedControl now = Resolve(painted);
+  if (!now) return false;
+  for (int i = below ? 1 : now.ControlIndex + 1;; ++i) {
+    const int end = below ? now.ControlIndex - 1 : static_cast<int>(now.Window->ControlTable.size());
     if (i > end) return true;
-    const ControlRecord& other = *window->ControlTable[i - 1];
-    if ((other.Visible & 1) && RectsOverlap(other.Bounds, rect)) {
-      SendToControl(windowIndex, i, window->Hwnd, WM_PAINT, 0, -1, 0, 0);
+    const ControlRecord& other = *now.Window->ControlTable[i - 1];
+    if ((other.Visible & kVisibleBit) && RectsOverlap(other.Bounds, rect)) {
+      PaintControl(ControlRef{now.Window->Hwnd, other.ControlId}, PaintNormal, PresentInFrame);
+      now = Resolve(painted);
+      if (!now) return false;
     }
   }
 }
+
+// The record of the skinned window `window`; null when it is not skinned.
+WindowRecord* RecordOfWindow(HWND window) { return FindRecord(WindowIndexOf(window)); }
 
 // Runs `draw` and puts the frame surface's clip back as it was: a control painted as part of
 // another one's paint must leave the clip of that paint in place for the controls after it.
@@ -60,71 +51,88 @@ void KeepingClip(WindowRecord& window, Draw draw) {
 
 }  // namespace
 
-void BeginControlPaint(int windowIndex, int controlIndex, const RectF& rect, int fadeLevel, int present) {
-  if (!IsValidIndex(windowIndex, controlIndex, true)) return;
-  WindowRecord& window = RecordOf(windowIndex);
+void BeginControlPaint(const ControlRef& control, const RectF& rect, int fadeLevel, int present) {
+  const ResolvedControl target = Resolve(control);
+  if (!target) return;
+  WindowRecord& window = *target.Window;
   if (window.Owner->Busy != 0) return;
-  if (present != 1) return;
-  const PaintTarget target{window.Hwnd, window.ControlTable[controlIndex - 1]->ControlId};
+  if (present != PresentNow) return;
   // A fade still running is finished on screen with the frame as it is now.
-  if (fadeLevel != 0) PresentControlArea(windowIndex, rect, 255);
+  if (fadeLevel != 0) PresentControlArea(window, rect, 255);
   const IntRect r = RectFToIntRect(rect);
   BitBlt(window.FrameSurface.Dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, window.BackgroundSurface.Dc,
          r.Left, r.Top, SRCCOPY);
   draw::SetClipRect(window.FrameSurface.Graphics, rect, CombineModeReplace);
-  PaintOverlapping(target, windowIndex, controlIndex, rect, true);
+  PaintOverlapping(control, rect, true);
+}
+
+void BeginControlPaint(int windowIndex, int controlIndex, const RectF& rect, int fadeLevel, int present) {
+  BeginControlPaint(ControlAt(windowIndex, controlIndex), rect, fadeLevel, present);
+}
+
+void EndControlPaint(const ControlRef& control, const RectF& rect, int startLevel, int present, int showAtOnce,
+                     int skipShowing) {
+  if (present == PresentInFrame) {
+    if (WindowRecord* window = RecordOfWindow(control.Window)) {
+      KeepingClip(*window, [&] { DrawFrameEdges(*window, rect, 0); });
+    }
+    return;
+  }
+  const ResolvedControl target = Resolve(control);
+  if (!target) {
+    // The control is gone: nothing to finish, but the clip of its Begin must not stay.
+    ReleaseControlClip(control.Window);
+    return;
+  }
+  const WindowState& state = *target.Window->Owner;
+  if (state.FocusControl.Id() == control.ControlId && state.ShowFocusFrame == 1) {
+    draw::DrawOutline(target.Window->FrameSurface.Graphics, target.Control->Bounds, draw::OutlineDashed);
+  }
+  if (!PaintOverlapping(control, rect, false)) {
+    // The control went while the ones above it were drawn: leave the surface unclipped.
+    if (WindowRecord* left = RecordOfWindow(control.Window)) draw::ResetClip(left->FrameSurface.Graphics);
+    return;
+  }
+  const ResolvedControl painted = Resolve(control);
+  WindowRecord& window = *painted.Window;
+  draw::ResetClip(window.FrameSurface.Graphics);
+  DrawFrameEdges(window, rect, present);
+  if (skipShowing != 0) return;
+  if (showAtOnce & 1) {
+    PresentControlArea(window, rect, 255);
+    return;
+  }
+  if (window.AnimateControls != 0 && startLevel != 1) {
+    // The ticks show the new look; nothing is shown now.
+    StartControlTimer(painted.WindowIndex, painted.ControlIndex);
+    return;
+  }
+  PresentControlArea(window, rect, 255);
 }
 
 void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int startLevel, int present,
                      int showAtOnce, int skipShowing) {
-  if (present == 0) {
-    if (WindowRecord* window = FindRecord(windowIndex)) KeepingClip(*window, [&] { DrawFrameEdges(*window, rect, 0); });
-    return;
+  ControlRef control = ControlAt(windowIndex, controlIndex);
+  // An index no control has: the window is still named, so that the clip is given up.
+  if (!control) {
+    if (const WindowRecord* window = FindRecord(windowIndex)) control.Window = window->Hwnd;
   }
-  if (!IsValidIndex(windowIndex, controlIndex, true)) {
-    // The control is gone: nothing to finish, but the clip of its Begin must not stay.
-    if (const WindowRecord* left = FindRecord(windowIndex)) ReleaseControlClip(left->Hwnd);
-    return;
-  }
-  WindowRecord* window = &RecordOf(windowIndex);
-  const PaintTarget target{window->Hwnd, window->ControlTable[controlIndex - 1]->ControlId};
-  const WindowState& state = *window->Owner;
-  if (state.FocusControl == controlIndex && state.ShowFocusFrame == 1) {
-    draw::DrawOutline(window->FrameSurface.Graphics, window->ControlTable[controlIndex - 1]->Bounds,
-                      draw::OutlineDashed);
-  }
-  const bool stillThere = PaintOverlapping(target, windowIndex, controlIndex, rect, false);
-  if (!stillThere) {
-    // The control went while the ones above it were drawn: leave the surface unclipped.
-    if (WindowRecord* left = FindRecord(WindowIndexOf(target.Window))) draw::ResetClip(left->FrameSurface.Graphics);
-    return;
-  }
-  window = &RecordOf(windowIndex);
-  draw::ResetClip(window->FrameSurface.Graphics);
-  DrawFrameEdges(*window, rect, present);
-  if (skipShowing != 0) return;
-  if (showAtOnce & 1) {
-    PresentControlArea(windowIndex, rect, 255);
-    return;
-  }
-  if (window->AnimateControls != 0 && startLevel != 1) {
-    // The ticks show the new look; nothing is shown now.
-    StartControlTimer(windowIndex, controlIndex);
-    return;
-  }
-  PresentControlArea(windowIndex, rect, 255);
+  EndControlPaint(control, rect, startLevel, present, showAtOnce, skipShowing);
 }
 
 void ReleaseControlClip(HWND window) {
-  WindowRecord* record = FindRecord(WindowIndexOf(window));
+  WindowRecord* record = RecordOfWindow(window);
   // A busy window's Begin set no clip; the one it has belongs to its own redraw.
   if (!record || record->Owner->Busy != 0) return;
   draw::ResetClip(record->FrameSurface.Graphics);
 }
 
 void PresentControlArea(int windowIndex, const RectF& rect, int opacity) {
-  WindowRecord* window = FindRecord(windowIndex);
-  if (!window) return;
+  if (WindowRecord* window = FindRecord(windowIndex)) PresentControlArea(*window, rect, opacity);
+}
+
+void PresentControlArea(WindowRecord& target, const RectF& rect, int opacity) {
+  WindowRecord* window = &target;
   const int alpha = std::clamp(opacity, 0, 255);
   const IntRect r = RectFToIntRect(rect);
   const int w = r.Right - r.Left;
@@ -170,11 +178,15 @@ void StepControlFade(int windowIndex, int controlIndex, WPARAM, const RectF& rec
   PresentControlArea(windowIndex, rect, fadeLevel);
 }
 
-void EndControlFade(int windowIndex, int controlIndex, bool showFinal, int& fadeLevel) {
+void EndControlFade(const ControlRef& control, bool showFinal, int& fadeLevel) {
   fadeLevel = 0;
-  if (!IsValidIndex(windowIndex, controlIndex, true)) return;
-  WindowRecord& window = RecordOf(windowIndex);
-  const ControlRecord& control = *window.ControlTable[controlIndex - 1];
+  const ResolvedControl target = Resolve(control);
+  if (!target) return;
+  WindowRecord& window = *target.Window;
   if (!StopTimersOfControl(window, control.ControlId)) return;
-  if (showFinal && window.Owner->Busy == 0) PresentControlArea(windowIndex, control.Bounds, 255);
+  if (showFinal && window.Owner->Busy == 0) PresentControlArea(window, target.Control->Bounds, 255);
+}
+
+void EndControlFade(int windowIndex, int controlIndex, bool showFinal, int& fadeLevel) {
+  EndControlFade(ControlAt(windowIndex, controlIndex), showFinal, fadeLevel);
 }

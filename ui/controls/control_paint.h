@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ui/engine/gdiplus_api.h"
+#include "ui/model/control_ref.h"
 #include "ui/model/geometry.h"
 
 // Fade step per tick of a control's timer.
@@ -16,9 +17,12 @@ inline constexpr int kControlFadeStep = 51;
 // Restores the background under `rect`, clips drawing to it and repaints the controls
 // below control `controlIndex`; with `present` 0 (composite mode) it does nothing. A fade
 // still running (`fadeLevel` non-zero) is first completed on screen.
+void BeginControlPaint(const ControlRef& control, const RectF& rect, int fadeLevel, int present);
 void BeginControlPaint(int windowIndex, int controlIndex, const RectF& rect, int fadeLevel, int present);
 // Repaints the controls above, draws the focus frame and the frame edges, and shows the
 // result: at once, or as a fade from `startLevel` when the window animates its controls.
+void EndControlPaint(const ControlRef& control, const RectF& rect, int startLevel, int present, int showAtOnce = 0,
+                     int skipShowing = 0);
 void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int startLevel, int present,
                      int showAtOnce = 0, int skipShowing = 0);
 // Gives up a control paint that BeginControlPaint started on `window` (the control went or
@@ -26,6 +30,7 @@ void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int s
 void ReleaseControlClip(HWND window);
 // Blends `rect` of the frame surface onto the screen with a constant opacity.
 void PresentControlArea(int windowIndex, const RectF& rect, int opacity);
+void PresentControlArea(WindowRecord& window, const RectF& rect, int opacity);
 // Draws `image` (or its part `source`) scaled into `destination`.
 bool DrawImageScaled(GpGraphics* graphics, GpImage* image, const RectF& destination,
                      std::optional<RectF> source = std::nullopt);
@@ -35,4 +40,5 @@ void StepControlFade(int windowIndex, int controlIndex, WPARAM timerId, const Re
 // Ends the control's fade before its ticks stop reaching it (hidden, frozen): the timer
 // stops and the level goes to 0. With `showFinal` a fade that was running is completed on
 // screen with the frame as it is.
+void EndControlFade(const ControlRef& control, bool showFinal, int& fadeLevel);
 void EndControlFade(int windowIndex, int controlIndex, bool showFinal, int& fadeLevel);

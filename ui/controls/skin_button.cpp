@@ -116,7 +116,7 @@ LRESULT SkinButton::HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM, int
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-      Paint(message, windowIndex, controlIndex, present);
+      Paint(message, ControlAt(windowIndex, controlIndex), present);
       break;
     default:
       break;
@@ -124,16 +124,17 @@ LRESULT SkinButton::HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM, int
   return 0;
 }
 
-void SkinButton::EndFade() { EndControlFade(WindowIndex, FindControl(WindowIndex, ControlId), true, FadeLevel); }
+void SkinButton::EndFade() { EndControlFade(Self(), true, FadeLevel); }
 
-void SkinButton::Paint(UINT message, int windowIndex, int controlIndex, int present) {
-  if (!IsValidIndex(windowIndex, controlIndex, true)) return;
-  WindowRecord& window = RecordOf(windowIndex);
+void SkinButton::Paint(UINT message, const ControlRef& self, int present) {
+  const ResolvedControl target = Resolve(self);
+  if (!target) return;
+  const WindowState* skin = target.Window->Owner;
   if (message != WM_PAINT) {
     // A look already shown is not drawn again, and a disabled button does not answer the
     // mouse; a pressed button keeps its look while the mouse moves.
-    if ((Disabled() != 0 && present == 1) || static_cast<int>(message) == LastMessage) return;
-    if (message == WM_MOUSEMOVE && window.Owner && window.Owner->PressedControl == controlIndex) return;
+    if ((Disabled() != 0 && present == PresentNow) || static_cast<int>(message) == LastMessage) return;
+    if (message == WM_MOUSEMOVE && skin && skin->PressedControl.Id() == self.ControlId) return;
   }
 
   int state = ButtonNormal;
@@ -141,7 +142,7 @@ void SkinButton::Paint(UINT message, int windowIndex, int controlIndex, int pres
   if (Disabled() != 0) {
     state = ButtonDisabled;
   } else if (message == WM_PAINT) {
-    state = IsFocused() ? ButtonFocused : ButtonNormal;
+    state = skin && skin->FocusControl.Id() == self.ControlId ? ButtonFocused : ButtonNormal;
   } else if (message == WM_MOUSEMOVE) {
     state = ButtonHover;
     level = kButtonHoverFadeStart;
@@ -152,19 +153,19 @@ void SkinButton::Paint(UINT message, int windowIndex, int controlIndex, int pres
   const int running = FadeLevel;
   FadeLevel = level;
 
-  const HWND host = window.Hwnd;
-  const int id = ControlId;
-  const RectF rect = ControlRecordOf(windowIndex, controlIndex).Bounds;
-  BeginControlPaint(windowIndex, controlIndex, rect, running, present);
-  // Begin has painted the controls below; their handlers may have changed the window.
-  if (WindowIndexOf(host) != windowIndex || FindControl(windowIndex, id) != controlIndex) {
+  const RectF rect = target.Control->Bounds;
+  BeginControlPaint(self, rect, running, present);
+  // Begin has painted the controls below; their handlers may have let the window or this
+  // button go, or moved it in the table.
+  const ResolvedControl painted = Resolve(self);
+  if (!painted || painted.WindowIndex != target.WindowIndex || painted.ControlIndex != target.ControlIndex) {
     // The paint is given up: the clip Begin set must not cut what is drawn next.
-    if (present == 1) ReleaseControlClip(host);
+    if (present == PresentNow) ReleaseControlClip(self.Window);
     return;
   }
 
-  DrawButtonFace(RecordOf(windowIndex).FrameSurface.Graphics, rect, CaptionText, TextColour, GetFont(), TextEffect,
-                 Rounded, state);
-  EndControlPaint(windowIndex, controlIndex, rect, FadeLevel, present, 0, 0);
+  DrawButtonFace(painted.Window->FrameSurface.Graphics, rect, CaptionText, TextColour, GetFont(), TextEffect, Rounded,
+                 state);
+  EndControlPaint(self, rect, FadeLevel, present);
   LastMessage = static_cast<int>(message);
 }

@@ -71,7 +71,7 @@ class SkinButton : public SkinControl {
 
  private:
   // Draws the look the message asks for, unless the button shows it already.
-  void Paint(UINT message, int windowIndex, int controlIndex, int present);
+  void Paint(UINT message, const ControlRef& self, int present);
   void EndFade() override;
 
   int LastMessage = 0;  // the last of WM_PAINT and the left-button mouse messages drawn

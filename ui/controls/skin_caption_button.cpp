@@ -52,25 +52,25 @@ int SkinCaptionButton::Create(HWND host, int x, int y, int width, int height, in
   return ControlId;
 }
 
-void SkinCaptionButton::PaintLook(HWND window, CaptionLook look, int fadeLevel, int windowIndex, int controlIndex,
-                                  int present) {
-  const RectF bounds = ControlRecordOf(windowIndex, controlIndex).Bounds;
-  const int id = ControlId;
-  BeginControlPaint(windowIndex, controlIndex, bounds, FadeLevel, present);
+void SkinCaptionButton::PaintLook(CaptionLook look, int fadeLevel, const ControlRef& self, int present) {
+  const ResolvedControl target = Resolve(self);
+  if (!target) return;
+  const RectF bounds = target.Control->Bounds;
+  BeginControlPaint(self, bounds, FadeLevel, present);
   // The controls below were painted in between: their hooks may have let the window or
   // this button go, or moved it in the table. The paint is then given up, clip and all.
-  if (WindowIndexOf(window) != windowIndex || FindControl(windowIndex, id) != controlIndex) {
-    if (present == 1) ReleaseControlClip(window);
+  const ResolvedControl painted = Resolve(self);
+  if (!painted || painted.WindowIndex != target.WindowIndex || painted.ControlIndex != target.ControlIndex) {
+    if (present == PresentNow) ReleaseControlClip(self.Window);
     return;
   }
   // The maximise button shows the restore glyph while the window is maximised, judged anew
   // at every drawing.
-  const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, IsZoomed(window) != FALSE);
+  const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, IsZoomed(self.Window) != FALSE);
   GpImage* sprite = CaptionButtonSprite ? CaptionButtonSprite->GetHandle() : nullptr;
-  const WindowRecord* record = &RecordOf(windowIndex);
-  if (frame && sprite) DrawImageScaled(record->FrameSurface.Graphics, sprite, bounds, *frame);
+  if (frame && sprite) DrawImageScaled(painted.Window->FrameSurface.Graphics, sprite, bounds, *frame);
   FadeLevel = fadeLevel;
-  EndControlPaint(windowIndex, controlIndex, bounds, 0, present, 0, 0);
+  EndControlPaint(self, bounds, 0, present);
 }
 
 std::string SkinCaptionButton::AccessibleName() const {
@@ -93,7 +93,7 @@ std::string SkinCaptionButton::AccessibleName() const {
 long SkinCaptionButton::AccessibleRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
 
 void SkinCaptionButton::EndFade() {
-  EndControlFade(WindowIndex, FindControl(WindowIndex, ControlId), true, FadeLevel);
+  EndControlFade(Self(), true, FadeLevel);
 }
 
 void SkinCaptionButton::RunCommand(HWND window) const {
@@ -116,7 +116,8 @@ void SkinCaptionButton::RunCommand(HWND window) const {
 
 LRESULT SkinCaptionButton::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM, int windowIndex,
                                          int controlIndex, int present) {
-  if (!IsValidIndex(windowIndex, controlIndex, true)) return 0;
+  const ControlRef self = ControlAt(windowIndex, controlIndex);
+  if (!self) return 0;
   switch (message) {
     case WM_TIMER:
       StepControlFade(windowIndex, controlIndex, wParam, ControlRecordOf(windowIndex, controlIndex).Bounds,
@@ -131,23 +132,21 @@ LRESULT SkinCaptionButton::HandleMessage(HWND window, UINT message, WPARAM wPara
       break;
     case WM_PAINT:
       // Every paint shows the normal look, a disabled button's too.
-      PaintLook(window, CaptionLook::Normal, kHoverFadeStart, windowIndex, controlIndex, present);
+      PaintLook(CaptionLook::Normal, kHoverFadeStart, self, present);
       break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {
       if (Disabled() != 0) return 0;
       // While the button holds the press, moves and the release draw nothing.
       const WindowState* skin = SkinOf(windowIndex);
-      const bool pressed = skin && skin->PressedControl == controlIndex;
-      if (!pressed && static_cast<int>(message) != LastMessage) {
-        PaintLook(window, CaptionLook::Hover, kHoverFadeStart, windowIndex, controlIndex, present);
-      }
+      const bool pressed = skin && skin->PressedControl.Id() == self.ControlId;
+      if (!pressed && static_cast<int>(message) != LastMessage) PaintLook(CaptionLook::Hover, kHoverFadeStart, self, present);
       break;
     }
     case WM_LBUTTONDOWN:
       if (Disabled() != 0) return 0;
       if (static_cast<int>(message) != LastMessage) {
-        PaintLook(window, CaptionLook::Pressed, kPressedFadeStart, windowIndex, controlIndex, present);
+        PaintLook(CaptionLook::Pressed, kPressedFadeStart, self, present);
       }
       break;
     default:

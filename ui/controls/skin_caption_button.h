@@ -36,7 +36,7 @@ class SkinCaptionButton : public SkinControl {
 
  private:
   // Draws `look` of the button and starts its fade from `fadeLevel`.
-  void PaintLook(HWND window, CaptionLook look, int fadeLevel, int windowIndex, int controlIndex, int present);
+  void PaintLook(CaptionLook look, int fadeLevel, const ControlRef& self, int present);
   // Posts the window command of the button's type.
   void RunCommand(HWND window) const;
   void EndFade() override;

@@ -6,6 +6,7 @@
 
 #include "ui/controls/unregister_control.h"
 #include "ui/model/accessible_changes.h"
+#include "ui/model/control_ref.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/frame_composition.h"
@@ -16,28 +17,9 @@ namespace {
 // A coordinate truncated toward zero (clamped to the int range; NaN is 0).
 int Truncated(float value) { return RectFToIntRect(MakeRectF(value, 0, 0, 0)).Left; }
 
-// The record of a registered control, or none.
-ControlRecord* RecordOfControl(int windowIndex, int controlId) {
-  const int index = FindControl(windowIndex, controlId);
-  return index > 0 ? &ControlRecordOf(windowIndex, index) : nullptr;
-}
-
-// The control id at a state index (focus, hover, pressed) of `window`; 0 for none.
-int IdAtIndex(const WindowRecord& window, int index) {
-  if (index < 1 || index > static_cast<int>(window.ControlTable.size())) return 0;
-  return window.ControlTable[index - 1]->ControlId;
-}
-
-// The index of control `id` in `window`; 0 when it has none.
-int IndexOfId(const WindowRecord& window, int id) {
-  if (id == 0) return 0;
-  for (std::size_t i = 0; i < window.ControlTable.size(); ++i) {
-    if (window.ControlTable[i]->ControlId == id) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
-
 }  // namespace
+
+ControlRef SkinControl::Self() const { return ControlOfWindow(WindowIndex, ControlId); }
 
 SkinControl::SkinControl(const SkinControl& other) : HostedControl(other) {
   WindowIndex = 0;
@@ -121,37 +103,36 @@ int SkinControl::Height(std::optional<float> value) {
 }
 
 int SkinControl::Visible(std::optional<int> value) {
-  int index = FindControl(WindowIndex, ControlId);
-  if (index < 1) return 0;
-  ControlRecord* record = &ControlRecordOf(WindowIndex, index);
+  const ControlRef self = Self();
+  ResolvedControl found = Resolve(self);
+  if (!found) return 0;
   if (value) {
-    if (*value == 0 && record->Visible == 0) return 0;
-    record->Visible = *value;
-    const HWND host = record->HostWindow;
+    if (*value == 0 && found.Control->Visible == 0) return 0;
+    found.Control->Visible = *value;
+    // The hooks may take the control away or move it in the table.
     if (*value != 0) {
-      SendToControl(WindowIndex, index, host, MsgShown, 0, 0, 1, 1);
-      // The hook may have taken the control away or moved it in the table.
-      index = FindControl(WindowIndex, ControlId);
-      if (index < 1) return 0;
-      SendToControl(WindowIndex, index, host, WM_PAINT, 0, -1, 1, 0);
+      SendForced(self, MsgShown);
+      if (!Resolve(self)) return 0;
+      PaintControl(self);
     } else {
-      SendToControl(WindowIndex, index, host, MsgHidden, 0, 0, 1, 1);
-      if (FindControl(WindowIndex, ControlId) < 1) return 0;
-      RedrawRect(WindowIndex, Bounds, 1);
+      SendForced(self, MsgHidden);
+      if (!Resolve(self)) return 0;
+      RedrawRect(WindowIndex, Bounds, PresentNow);
     }
-    if (FindControl(WindowIndex, ControlId) < 1) return 0;
+    if (!Resolve(self)) return 0;
     AccessibleStateChanged(WindowIndex);
     // Looked up last: a listener told of the change may have changed the table too.
-    record = RecordOfControl(WindowIndex, ControlId);
-    if (!record) return 0;
+    found = Resolve(self);
+    if (!found) return 0;
   }
-  return record->Visible;
+  return found.Control->Visible;
 }
 
 void SkinControl::Move(std::optional<float> left, std::optional<float> top, std::optional<float> width,
                        std::optional<float> height, std::optional<int> redraw) {
   const RectF oldArea = Bounds;
-  ControlRecord* record = RecordOfControl(WindowIndex, ControlId);
+  const ControlRef self = Self();
+  ControlRecord* record = Resolve(self).Control;
   if (!record) return;
   if (left) record->Bounds.X = *left;
   if (top) record->Bounds.Y = *top;
@@ -167,46 +148,35 @@ void SkinControl::Move(std::optional<float> left, std::optional<float> top, std:
   if (record->Visible != 0) {
     // The old area is recomposed without the control, which then paints itself anew.
     record->Visible = 0;
-    RedrawRect(window, oldArea, 1);
-    record = RecordOfControl(WindowIndex, ControlId);
+    RedrawRect(window, oldArea, PresentNow);
+    record = Resolve(self).Control;
     if (!record) return;
     record->Visible = 1;
-    SendToControl(WindowIndex, FindControl(WindowIndex, ControlId), record->HostWindow, WM_PAINT, 0, -1, 1, 0);
+    PaintControl(self);
   } else {
-    RedrawRect(window, oldArea, 1);
+    RedrawRect(window, oldArea, PresentNow);
   }
 }
 
 void SkinControl::Redraw() {
   if (LiveFlag == 0 || WindowIndex <= 0) return;
-  const int index = FindControl(WindowIndex, ControlId);
-  if (index < 1) return;
-  SendToControl(WindowIndex, index, RecordOf(WindowIndex).Hwnd, WM_PAINT, 0, -1, 1, 0);
+  PaintControl(Self());
 }
 
 void SkinControl::SetZOrder(std::optional<int> position) {
-  const int index = FindControl(WindowIndex, ControlId);
-  if (index < 1) return;
-  WindowRecord& window = RecordOf(WindowIndex);
+  const ResolvedControl found = Resolve(Self());
+  if (!found) return;
+  WindowRecord& window = *found.Window;
   auto& table = window.ControlTable;
-  // Focus, hover and press name controls by index: they follow their controls.
-  WindowState& state = *window.Owner;
-  const int focusId = IdAtIndex(window, state.FocusControl);
-  const int hoverId = IdAtIndex(window, state.HoverControl);
-  const int pressedId = IdAtIndex(window, state.PressedControl);
-
-  std::unique_ptr<ControlRecord> record = std::move(table[index - 1]);
-  table.erase(table.begin() + (index - 1));
+  // Focus, hover and press name their controls by id: they follow them.
+  std::unique_ptr<ControlRecord> record = std::move(table[found.ControlIndex - 1]);
+  table.erase(table.begin() + (found.ControlIndex - 1));
   auto at = table.end();
   if (position.value_or(1) != 1) {
     at = std::find_if(table.begin(), table.end(),
                       [](const std::unique_ptr<ControlRecord>& r) { return r->Kind != ControlKind::CaptionButton; });
   }
   table.insert(at, std::move(record));
-
-  state.FocusControl = IndexOfId(window, focusId);
-  state.HoverControl = IndexOfId(window, hoverId);
-  state.PressedControl = IndexOfId(window, pressedId);
   RekeyControlTimers(window, WindowIndex);
   Redraw();
 }
@@ -219,13 +189,11 @@ std::string SkinControl::TipText(std::optional<std::string> text, std::optional<
 
 bool SkinControl::IsFocused() const {
   const WindowState* skin = SkinOf(WindowIndex);
-  if (!skin || skin->FocusControl <= 0) return false;
-  if (!IsValidIndex(WindowIndex, skin->FocusControl, true)) return false;
-  return ControlRecordOf(WindowIndex, skin->FocusControl).ControlId == ControlId;
+  return skin && ControlId != 0 && skin->FocusControl.Id() == ControlId;
 }
 
 int SkinControl::Pressable(std::optional<int> value) {
-  ControlRecord* record = RecordOfControl(WindowIndex, ControlId);
+  ControlRecord* record = Resolve(Self()).Control;
   if (!record) return 0;
   if (value) record->Pressable = *value;
   return record->Pressable;

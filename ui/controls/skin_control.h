@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/model/control_ref.h"
 #include "ui/model/hosted_control.h"
 
 class SkinControl : public HostedControl {
@@ -68,6 +69,8 @@ class SkinControl : public HostedControl {
   int Cursor(std::optional<int> value = std::nullopt);
   std::string Tag(std::optional<std::string> text = std::nullopt);
   bool IsRegistered() const { return WindowIndex > 0 && ControlId > 0; }
+  // The reference of this control in its window; empty while it is not registered.
+  ControlRef Self() const;
   // While 0, only forced messages reach the control; no redraw. Switching it off ends a
   // fade that is running (its ticks would no longer reach the control).
   int Live(std::optional<int> value = std::nullopt);

@@ -106,20 +106,20 @@ LRESULT SkinLabel::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int windowI
   if (message == WM_DESTROY) {
     ownFont_.Reset();  // back to the default font
   } else if (message == WM_PAINT) {
-    Paint(windowIndex, controlIndex, present);
+    Paint(ControlAt(windowIndex, controlIndex), present);
   }
   return 0;
 }
 
-void SkinLabel::Paint(int windowIndex, int controlIndex, int present) {
-  const WindowRecord* before = FindRecord(windowIndex);
-  if (!before) return;
-  const HWND host = before->Hwnd;
+void SkinLabel::Paint(const ControlRef& self, int present) {
+  const ResolvedControl target = Resolve(self);
+  if (!target) return;
   RectF rect = Bounds;
-  BeginControlPaint(windowIndex, controlIndex, rect, 0, present);
+  BeginControlPaint(self, rect, 0, present);
   // Begin has painted the controls below; their handlers may have let the window go.
-  if (WindowIndexOf(host) != windowIndex) return;
-  WindowRecord& window = RecordOf(windowIndex);
+  const int windowIndex = WindowIndexOf(self.Window);
+  if (windowIndex != target.WindowIndex) return;
+  WindowRecord& window = *target.Window;
   GpGraphics* graphics = window.FrameSurface.Graphics;
 
   if (border_ != 0) draw::DrawOutline(graphics, rect, border_);
@@ -137,5 +137,5 @@ void SkinLabel::Paint(int windowIndex, int controlIndex, int present) {
     DrawTextInRect(rect, graphics, text_, GetFont(), textColour_, alignment_, trimming_, hotkeyPrefix_, formatFlags_,
                    textEffect_);
   }
-  EndControlPaint(windowIndex, controlIndex, Bounds, 0, present, present != 0 ? 1 : 0, 0);
+  EndControlPaint(self, Bounds, 0, present, present != PresentInFrame ? 1 : 0, 0);
 }

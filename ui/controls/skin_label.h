@@ -75,7 +75,7 @@ class SkinLabel : public SkinControl {
   bool HasOwnFont() const { return static_cast<bool>(ownFont_); }
 
  private:
-  void Paint(int windowIndex, int controlIndex, int present);
+  void Paint(const ControlRef& self, int present);
 
   std::string text_;
   GdipFont ownFont_;  // empty: the default font

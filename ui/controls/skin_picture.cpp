@@ -100,9 +100,10 @@ void SkinPicture::DrawFrame(int windowIndex, int controlIndex, const RectF& rect
     } else {
       EndControlPaint(windowIndex, controlIndex, rect, 0, present, 0, 1);
       // The frame just drawn stays for its own delay.
-      const int index = FindControl(WindowIndex, ControlId);
-      if (index > 0) StartControlTimer(WindowIndex, index, FrameInterval(FrameDelays, FrameIndex));
-      if (present == 1) PresentControlArea(windowIndex, rect, 255);
+      if (const ResolvedControl self = Resolve(Self())) {
+        StartControlTimer(self.WindowIndex, self.ControlIndex, FrameInterval(FrameDelays, FrameIndex));
+      }
+      if (present == PresentNow) PresentControlArea(windowIndex, rect, 255);
     }
   }
   ++FrameIndex;

@@ -13,8 +13,33 @@
 
 #include "ui/model/geometry.h"
 
-// Control kinds, carried in the control record and with every control event.
-enum ControlKind : int { CaptionButton = 1, Button = 2, Label = 3, Picture = 4 };
+// Control kinds, carried in the control record and with every control event. The keyboard
+// routing also knows two kinds no control of this library has: an edit box, which takes the
+// editing and caret keys as characters, and a tabbed panel, which takes Ctrl+Tab.
+enum ControlKind : int { CaptionButton = 1, Button = 2, Label = 3, Picture = 4, EditBox = 9, TabbedPanel = 13 };
+
+// Bit 0 of a control record's Visible: shown, painted, hit-tested, receives messages.
+inline constexpr int kVisibleBit = 1;
+
+// How a control shows what it drew (the `present` argument of every control message).
+enum PresentMode : int {
+  PresentInFrame = 0,  // draw into the frame surface only: the caller shows a larger area at the end
+  PresentNow = 1,      // draw and show the result on the screen
+};
+
+// Whether a message reaches a control that is hidden or whose delivery is switched off.
+enum Delivery : int {
+  DeliverIfLive = 0,
+  DeliverForced = 1,  // bit 0: delivered whatever the control's state
+};
+
+// The lParam of WM_PAINT sent to a control: why it is painted.
+enum PaintCause : LPARAM {
+  PaintNormal = -1,     // its current look
+  PaintGripTaken = 0,   // a resize grip took the mouse from it
+  PaintMouseLeft = 1,   // the mouse left it
+  PaintFocusLost = 2,   // it lost the keyboard focus
+};
 
 // Control messages of the library's own.
 inline constexpr UINT MsgClick = 444660;
@@ -34,8 +59,7 @@ class HostedControl {
   HostedControl& operator=(const HostedControl&) = default;
   virtual ~HostedControl() = default;
 
-  // The message handler every control class provides. `present` 1: draw and show the
-  // result; 0: draw into the frame surface only, as part of a larger redraw.
+  // The message handler every control class provides; `present` is a PresentMode.
   virtual LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex,
                                 int controlIndex, int present) = 0;
   // Shows `text` in the host window's tooltip.

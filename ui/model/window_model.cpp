@@ -54,7 +54,7 @@ LRESULT SendToControl(int windowIndex, int controlIndex, HWND window, UINT messa
   if (!IsValidIndex(windowIndex, controlIndex, true)) return 0;
   ControlRecord& record = ControlRecordOf(windowIndex, controlIndex);
   HostedControl* control = record.Control;
-  if ((force & 1) == 0 && ((record.Visible & 1) == 0 || control->LiveFlag == 0)) return 0;
+  if ((force & DeliverForced) == 0 && ((record.Visible & kVisibleBit) == 0 || control->LiveFlag == 0)) return 0;
   const LRESULT result =
       control->HandleMessage(window, message, wParam, lParam, windowIndex, controlIndex, present);
   for (const auto& [hookMessage, routine] : control->EventTable) {
@@ -64,10 +64,4 @@ LRESULT SendToControl(int windowIndex, int controlIndex, HWND window, UINT messa
     break;
   }
   return result;
-}
-
-int ShiftStateIndex(int index, int removed) {
-  if (index == 0 || index < removed) return index;
-  if (index == removed) return 0;
-  return index - 1;
 }

@@ -64,10 +64,8 @@ WindowRecord* FindRecord(int windowIndex);
 ControlRecord& ControlRecordOf(int windowIndex, int controlIndex);
 
 // Delivers one message to one control: its HandleMessage, then its hook for the message.
-// Unless bit 0 of force is set, hidden controls and controls whose delivery is switched
-// off get nothing. Returns the handler's result, or 0 when nothing was delivered.
+// `present` is a PresentMode, `force` a Delivery: unless it is forced, hidden controls and
+// controls whose delivery is switched off get nothing. Returns the handler's result, or 0
+// when nothing was delivered.
 LRESULT SendToControl(int windowIndex, int controlIndex, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                       int present, int force);
-
-// The index a focus/hover/pressed index becomes when control `removed` leaves the table.
-int ShiftStateIndex(int index, int removed);

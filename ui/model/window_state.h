@@ -13,6 +13,7 @@
 
 #include "ui/engine/gdip_image.h"
 #include "ui/model/hosted_control.h"
+#include "ui/model/input_targets.h"
 
 // Window timer of the fade-in of a freshly painted frame.
 inline constexpr UINT_PTR FadeTimerId = 444660;
@@ -67,9 +68,9 @@ struct WindowState {
 
   WNDPROC OldWndProc = nullptr;  // the procedure before the skin; null while not attached
   int WindowIndex = 0;           // index of the window's record in WindowTable; 0 when none
-  int FocusControl = 0;
-  int HoverControl = 0;
-  int PressedControl = 0;
+  ControlSlot FocusControl{*this};
+  ControlSlot HoverControl{*this};
+  ControlSlot PressedControl{*this};
   int Busy = 0;                  // a full repaint, the fade-in or an effect is running
   std::uint32_t ThemeColour = 0;  // 0x00BBGGRR
   int Pressing = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/engine/engine_globals.h"
+#include "ui/model/control_ref.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
 #include "ui/render/layered_present.h"
@@ -44,19 +45,18 @@ bool PaintControlsOver(WindowRecord& window, const RectF& area) {
   const HWND hwnd = window.Hwnd;
   std::vector<int> ids;
   for (const auto& control : window.ControlTable) {
-    if ((control->Visible & 1) && RectsOverlap(control->Bounds, area)) ids.push_back(control->ControlId);
+    if ((control->Visible & kVisibleBit) && RectsOverlap(control->Bounds, area)) ids.push_back(control->ControlId);
   }
+  auto stillThere = [&] { return FindRecord(WindowIndexOf(hwnd)) == &window; };
   for (int id : ids) {
-    const int windowIndex = WindowIndexOf(hwnd);
-    if (FindRecord(windowIndex) != &window) return false;
-    const int index = FindControl(windowIndex, id);
-    if (index < 1) continue;
-    const ControlRecord& control = ControlRecordOf(windowIndex, index);
-    if ((control.Visible & 1) && RectsOverlap(control.Bounds, area)) {
-      SendToControl(windowIndex, index, hwnd, WM_PAINT, 0, -1, 0, 0);
+    if (!stillThere()) return false;
+    const ControlRef control{hwnd, id};
+    const ResolvedControl found = Resolve(control);
+    if (found && (found.Control->Visible & kVisibleBit) && RectsOverlap(found.Control->Bounds, area)) {
+      PaintControl(control, PaintNormal, PresentInFrame);
     }
   }
-  return FindRecord(WindowIndexOf(hwnd)) == &window;
+  return stillThere();
 }
 
 bool PaintControls(WindowRecord& window) {

@@ -1,13 +1,14 @@
 // What the window does for the application around its controls: raising a control event
 // to the application's routine, and the system menu shown over the window icon.
+#include "ui/model/control_ref.h"
 #include "ui/model/window_model.h"
 #include "ui/window/mouse_point.h"
 #include "ui/window/skin_window.h"
 
-void SkinWindow::RaiseControlEvent(ControlEventRoutine routine, HWND window, int controlIndex) {
-  if (!routine || !IsValidIndex(WindowIndex, controlIndex, true)) return;
-  const ControlRecord& record = ControlRecordOf(WindowIndex, controlIndex);
-  routine(window, record.ControlId, record.Control, record.Kind);
+void SkinWindow::RaiseControlEvent(ControlEventRoutine routine, HWND window, const ControlRef& control) {
+  const ResolvedControl target = Resolve(control);
+  if (!routine || !target) return;
+  routine(window, target.Control->ControlId, target.Control->Control, target.Control->Kind);
 }
 
 void SkinWindow::ShowSystemMenu(HWND window, LPARAM lParam) {

@@ -3,24 +3,22 @@
 // keyboard; the wheel.
 //
 // Application routines and control handlers may destroy the window, detach it or remove
-// controls from inside any call out. After each one the routines below ask IsAttachedTo
-// before touching the window again, and find the controls they still work on again by id:
-// indices shift when an earlier control is removed.
+// controls from inside any call out. The routines below name the controls they work on by
+// reference and take a CallOutGuard, which tells after each call out whether the window
+// and the control are still there.
 #include "ui/window/input_routing.h"
 
 #include <algorithm>
 #include <functional>
 #include <string>
 
+#include "ui/model/call_out_guard.h"
 #include "ui/model/geometry.h"
 #include "ui/model/resize_zone.h"
 #include "ui/model/window_model.h"
 #include "ui/window/skin_window.h"
 
 namespace {
-
-// The current index of the control with `controlId`; 0 when it is gone.
-int IndexOfId(int windowIndex, int controlId) { return controlId == 0 ? 0 : FindControl(windowIndex, controlId); }
 
 bool IsCtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
@@ -42,30 +40,6 @@ LPCSTR ZoneCursor(int zone) {
 
 // Letters compare without regard to case; other bytes as they are.
 unsigned char FoldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
-
-// Gives `window` the keyboard focus, telling the window that had it first. False when a
-// call out took the window away from `skin`.
-bool TakeKeyboardFocus(const SkinWindow& skin, HWND window) {
-  HWND focus = GetFocus();
-  if (focus == window) return true;
-  if (focus) {
-    SendMessageA(focus, WM_KILLFOCUS, 0, 0);
-    if (!skin.IsAttachedTo(window)) return false;
-  }
-  SetFocus(window);
-  return skin.IsAttachedTo(window);
-}
-
-// The click of Enter/Space and of an accelerator: MsgClick to the control, the click event,
-// then a repaint of the control. False when a call out took the window away.
-bool ClickByKey(const SkinWindow& skin, HWND window, int controlId, const std::function<void(int)>& raiseClick) {
-  SendToControl(skin.WindowIndex, IndexOfId(skin.WindowIndex, controlId), window, MsgClick, 0, 0, 1, 0);
-  if (!skin.IsAttachedTo(window)) return false;
-  raiseClick(IndexOfId(skin.WindowIndex, controlId));
-  if (!skin.IsAttachedTo(window)) return false;
-  SendToControl(skin.WindowIndex, IndexOfId(skin.WindowIndex, controlId), window, WM_PAINT, 0, -1, 1, 0);
-  return skin.IsAttachedTo(window);
-}
 
 // Where Tab moves the focus from control `from`: the next tab stop, wrapping after the last.
 // Each control is looked at once; 0 when none qualifies.
@@ -118,114 +92,86 @@ int SkinWindow::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   int unused = 0;
   int& out = hitControl ? *hitControl : unused;
   out = 0;
-  if (!IsAttachedTo(window) || Busy != 0) return 0;
+  if (!IsSkinnedBy(*this, window) || Busy != 0) return 0;
   if (HandleBorder(window, message, lParam) == 1) return 0;
 
   if (Pressing != 0) {
     // Everything goes to the pressed control; the button-up ends the press.
-    SendToControl(WindowIndex, PressedControl, window, message, wParam, lParam, 1, 0);
-    if (message != WM_LBUTTONUP || !IsAttachedTo(window)) return 0;
+    SendToControl(ControlRef{window, PressedControl.Id()}, message, wParam, lParam);
+    if (message != WM_LBUTTONUP || !IsSkinnedBy(*this, window)) return 0;
     // The press may have ended inside the handler (capture lost, control removed).
-    const int pressedId =
-        (Pressing != 0 && IsValidIndex(WindowIndex, PressedControl, true))
-            ? ControlRecordOf(WindowIndex, PressedControl).ControlId
-            : 0;
+    const int pressedId = Pressing != 0 ? PressedControl.Id() : 0;
     // The press ends before the capture is released: the capture change the release causes
     // must not be taken for a lost press.
     Pressing = 0;
-    PressedControl = 0;
+    PressedControl.Clear();
     ReleaseCapture();
-    if (!IsAttachedTo(window)) return 0;
+    if (!IsSkinnedBy(*this, window)) return 0;
     int hitId = 0;
     out = HitTestControls(WindowIndex, lParam, &hitId);
     if (pressedId == 0 || hitId != pressedId) return 0;
     // Released over the control that was pressed: a click.
-    SendToControl(WindowIndex, out, window, MsgClick, 0, 0, 1, 0);
-    if (!IsAttachedTo(window)) {
-      out = 0;
-      return 0;
-    }
-    if (hitId == IconControl.ControlId && IndexOfId(WindowIndex, hitId) != 0) {
+    const CallOutGuard clicked(*this, window, hitId);
+    SendToControl(clicked.Ref(), MsgClick);
+    out = 0;
+    if (!clicked.WindowThere()) return 0;
+    if (hitId == IconControl.ControlId && clicked.Holds()) {
       ShowSystemMenu(window, lParam);
-      if (!IsAttachedTo(window)) {
-        out = 0;
-        return 0;
-      }
+      if (!clicked.WindowThere()) return 0;
     }
-    RaiseControlEvent(ControlEventRoutine(OnClick), window, IndexOfId(WindowIndex, hitId));
-    out = IsAttachedTo(window) ? IndexOfId(WindowIndex, hitId) : 0;
+    RaiseControlEvent(OnClick, window, clicked.Ref());
+    out = clicked.Current().ControlIndex;
     return 0;
   }
 
   int hitId = 0;
-  int hit = HitTestControls(WindowIndex, lParam, &hitId);
-  out = hit;
-  // After a call out: false when the window or the control under the point is gone, and
-  // routing stops; otherwise the control's current index.
-  auto hitStillThere = [&]() -> bool {
-    if (!IsAttachedTo(window)) {
-      out = 0;
-      return false;
-    }
-    hit = IndexOfId(WindowIndex, hitId);
-    out = hit;
-    if (hit == 0 && hitId != 0) {
-      HoverControl = 0;
-      return false;
-    }
-    return true;
+  out = HitTestControls(WindowIndex, lParam, &hitId);
+  // The control under the point: routing stops when it or the window goes in a call out.
+  const CallOutGuard hit(*this, window, hitId);
+  auto stop = [&] {
+    if (hit.WindowThere()) HoverControl.Clear();
+    out = 0;
+    return 0;
   };
 
   // Leaving the control the mouse was over.
-  if (HoverControl != 0 && hit != HoverControl && IsValidIndex(WindowIndex, HoverControl, true) &&
-      ControlRecordOf(WindowIndex, HoverControl).Visible != 0) {
-    const int hoverId = ControlRecordOf(WindowIndex, HoverControl).ControlId;
-    SendToControl(WindowIndex, HoverControl, window, WM_PAINT, 0, 1, 1, 0);
-    if (!hitStillThere()) return 0;
-    RaiseControlEvent(ControlEventRoutine(OnMouseLeave), window, IndexOfId(WindowIndex, hoverId));
-    if (!hitStillThere()) return 0;
+  if (const ResolvedControl hover = Resolve({window, HoverControl.Id()});
+      hover && HoverControl.Id() != hitId && hover.Control->Visible != 0) {
+    const ControlRef left{window, HoverControl.Id()};
+    PaintControl(left, PaintMouseLeft);
+    if (!hit.Holds()) return stop();
+    RaiseControlEvent(OnMouseLeave, window, left);
+    if (!hit.Holds()) return stop();
   }
 
-  if (hit > 0) {
+  if (hitId != 0) {
     if (message == WM_LBUTTONDOWN) {
-      const ControlRecord& record = ControlRecordOf(WindowIndex, hit);
+      const ControlRecord& record = *hit.Current().Control;
       if (record.Pressable != 0 && record.Control->Disabled == 0) {
         ShowFocusFrame = 0;
         Pressing = 1;
-        PressedControl = hit;
+        PressedControl = hit.Current().ControlIndex;
         SetCapture(window);
-        if (!hitStillThere()) return 0;
-        const int old = FocusControl;
-        FocusControl = hit;
-        if (old != hit && old != 0 && IsValidIndex(WindowIndex, old, true) &&
-            ControlRecordOf(WindowIndex, old).Visible != 0) {
-          const int oldId = ControlRecordOf(WindowIndex, old).ControlId;
-          SendToControl(WindowIndex, old, window, WM_PAINT, 0, 2, 1, 0);
-          if (!hitStillThere()) return 0;
-          RaiseControlEvent(ControlEventRoutine(OnLostFocus), window, IndexOfId(WindowIndex, oldId));
-          if (!hitStillThere()) return 0;
-        }
-        RaiseControlEvent(ControlEventRoutine(OnGotFocus), window, hit);
-        if (!hitStillThere()) return 0;
-        if (!TakeKeyboardFocus(*this, window) || !hitStillThere()) return 0;
+        if (!hit.Holds()) return stop();
+        if (!MoveFocus(window, hit.Ref(), FocusCause::Press)) return stop();
       } else if ((NoDrag & 1) == 0) {
         // The system moves the window while the button is held.
         SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-        if (!hitStillThere()) return 0;
+        if (!hit.Holds()) return stop();
       }
     }
 
     // Every mouse message reaches the control under the point, the press included.
-    SendToControl(WindowIndex, hit, window, message, wParam, lParam, 1, 0);
-    if (!hitStillThere()) return 0;
+    SendToControl(hit.Ref(), message, wParam, lParam);
+    if (!hit.Holds()) return stop();
 
-    const int cursorId = ControlRecordOf(WindowIndex, hit).Control->CursorId;
+    const int cursorId = hit.Current().Control->Control->CursorId;
     if (cursorId != 0 && cursorId != kArrowCursor) SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(cursorId)));
 
-    if (message == WM_MOUSEMOVE && hit != HoverControl) {
-      RaiseControlEvent(ControlEventRoutine(OnMouseEnter), window, hit);
-      if (!hitStillThere()) return 0;
-      const ControlRecord& entered = ControlRecordOf(WindowIndex, hit);
+    if (message == WM_MOUSEMOVE && hitId != HoverControl.Id()) {
+      RaiseControlEvent(OnMouseEnter, window, hit.Ref());
+      if (!hit.Holds()) return stop();
+      const ControlRecord& entered = *hit.Current().Control;
       HostedControl* tipOwner = entered.Control;
       if (entered.Kind == ControlKind::CaptionButton) {
         tipOwner = nullptr;
@@ -239,19 +185,20 @@ int SkinWindow::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (tipOwner) {
         const std::string tip = entered.Control->TipText;
         tipOwner->ShowTip(tip);
-        if (!hitStillThere()) return 0;
+        if (!hit.Holds()) return stop();
       }
     }
   } else if (message == WM_LBUTTONDOWN) {
     // A press on the empty window: focus to the window, and drag it.
-    if (!TakeKeyboardFocus(*this, window)) return 0;
+    if (!TakeKeyboardFocus(window)) return 0;
     if ((NoDrag & 1) == 0) {
       SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-      if (!IsAttachedTo(window)) return 0;
+      if (!hit.WindowThere()) return 0;
     }
   }
 
-  HoverControl = hit;
+  out = hit.Current().ControlIndex;
+  HoverControl = out;
   return 0;
 }
 
@@ -263,62 +210,75 @@ int SkinWindow::HandleBorder(HWND window, UINT message, LPARAM lParam) {
   if (zone == ZoneNone) return 0;
   // The grip takes the mouse from the control it was over; HoverControl stays.
   if (HoverControl != 0) {
-    SendToControl(WindowIndex, HoverControl, window, WM_PAINT, 0, 0, 1, 0);
-    if (!IsAttachedTo(window)) return 1;
+    PaintControl({window, HoverControl.Id()}, PaintGripTaken);
+    if (!IsSkinnedBy(*this, window)) return 1;
   }
   if (message == WM_LBUTTONDOWN) SendMessageA(window, WM_SYSCOMMAND, SC_SIZE | zone, 0);
   return 1;
 }
 
 void SkinWindow::HandleCaptureChanged(HWND window, HWND newCapture) {
-  if (newCapture == window || !IsAttachedTo(window)) return;
+  if (newCapture == window || !IsSkinnedBy(*this, window)) return;
   if (Pressing == 0 && PressedControl == 0) return;
   // The capture went elsewhere in the middle of a press: the press ends without a click and
   // the control loses its pressed look.
-  const int pressed = PressedControl;
+  const ControlRef pressed{window, PressedControl.Id()};
   Pressing = 0;
-  PressedControl = 0;
-  SendToControl(WindowIndex, pressed, window, WM_PAINT, 0, -1, 1, 0);
+  PressedControl.Clear();
+  PaintControl(pressed);
+}
+
+bool SkinWindow::TakeKeyboardFocus(HWND window) {
+  HWND focus = GetFocus();
+  if (focus == window) return true;
+  const CallOutGuard guard(*this, window);
+  if (focus) {
+    SendMessageA(focus, WM_KILLFOCUS, 0, 0);
+    if (!guard.WindowThere()) return false;
+  }
+  SetFocus(window);
+  return guard.WindowThere();
+}
+
+bool SkinWindow::ClickByKey(HWND window, const ControlRef& control) {
+  const CallOutGuard guard(*this, window);
+  SendToControl(control, MsgClick);
+  if (!guard.WindowThere()) return false;
+  RaiseControlEvent(OnClick, window, control);
+  if (!guard.WindowThere()) return false;
+  PaintControl(control);
+  return guard.WindowThere();
 }
 
 void SkinWindow::HandleKeyDown(HWND window, WPARAM key, LPARAM lParam) {
-  if (!IsValidIndex(WindowIndex, FocusControl, true)) return;
-  const int focusId = ControlRecordOf(WindowIndex, FocusControl).ControlId;
-  int focus = FocusControl;
-  // After a call out: false when the window or the control is gone.
-  auto focusStillThere = [&]() -> bool {
-    focus = IsAttachedTo(window) ? IndexOfId(WindowIndex, focusId) : 0;
-    return focus != 0;
-  };
+  if (FocusControl == 0) return;
+  const CallOutGuard focus(*this, window, FocusControl.Id());
 
   if (OnKeyDown) {
     const KeyRoutine routine = OnKeyDown;
-    if (routine(window, focusId, key, lParam) != -1) return;
-    if (!focusStillThere()) return;
+    if (routine(window, focus.Ref().ControlId, key, lParam) != -1) return;
+    if (!focus.Holds()) return;
   }
 
-  const ControlRecord& record = ControlRecordOf(WindowIndex, focus);
-  if (record.Kind == 9) {
+  const ControlRecord& record = *focus.Current().Control;
+  if (record.Kind == ControlKind::EditBox) {
     const bool editKey = IsCtrlDown() && (key == 'A' || key == 'C' || key == 'V' || key == 'X');
     const bool caretKey = key == VK_END || key == VK_HOME || key == VK_LEFT || key == VK_RIGHT || key == VK_DELETE;
     if (editKey || caretKey) {
-      SendToControl(WindowIndex, focus, window, WM_CHAR, key, DblClickMarker, 1, 0);
-      if (!focusStillThere()) return;
+      SendToControl(focus.Ref(), WM_CHAR, key, DblClickMarker);
+      if (!focus.Holds()) return;
     }
   } else if (key == VK_TAB) {
-    if (IsCtrlDown() && record.Kind == 13) {
-      SendToControl(WindowIndex, focus, window, MsgCtrlTab, 0, 0, 1, 0);
-      if (!focusStillThere()) return;
+    if (IsCtrlDown() && record.Kind == ControlKind::TabbedPanel) {
+      SendToControl(focus.Ref(), MsgCtrlTab);
+      if (!focus.Holds()) return;
     }
   } else if (key == VK_RETURN || key == VK_SPACE) {
     if (record.Visible != 0 && record.Control->Disabled == 0) {
-      const bool attached = ClickByKey(*this, window, focusId, [&](int index) {
-        RaiseControlEvent(ControlEventRoutine(OnClick), window, index);
-      });
-      if (!attached || !focusStillThere()) return;
+      if (!ClickByKey(window, focus.Ref()) || !focus.Holds()) return;
     }
   }
-  SendToControl(WindowIndex, focus, window, WM_KEYDOWN, key, lParam, 1, 0);
+  SendToControl(focus.Ref(), WM_KEYDOWN, key, lParam);
 }
 
 void SkinWindow::HandleKeyUp(HWND window, WPARAM key, LPARAM lParam) {
@@ -331,25 +291,7 @@ void SkinWindow::HandleKeyUp(HWND window, WPARAM key, LPARAM lParam) {
   if (IsCtrlDown()) return;
   const int next = NextTabStop(WindowIndex, FocusControl, IconControl.ControlId);
   if (next == 0) return;  // nothing can take the focus: it stays where it was
-  const int old = FocusControl;
-  FocusControl = next;
-  if (IsValidIndex(WindowIndex, old, true) && ControlRecordOf(WindowIndex, old).Visible != 0) {
-    const int oldId = ControlRecordOf(WindowIndex, old).ControlId;
-    SendToControl(WindowIndex, old, window, WM_PAINT, 0, 2, 1, 0);
-    if (!IsAttachedTo(window)) return;
-    RaiseControlEvent(ControlEventRoutine(OnLostFocus), window, IndexOfId(WindowIndex, oldId));
-    if (!IsAttachedTo(window)) return;
-  }
-  if (!IsValidIndex(WindowIndex, FocusControl, true)) {
-    FocusControl = 0;
-    return;
-  }
-  ShowFocusFrame = 1;
-  SendToControl(WindowIndex, FocusControl, window, WM_PAINT, 0, -1, 1, 0);
-  if (!IsAttachedTo(window)) return;
-  RaiseControlEvent(ControlEventRoutine(OnGotFocus), window, FocusControl);
-  if (!IsAttachedTo(window)) return;
-  TakeKeyboardFocus(*this, window);
+  MoveFocus(window, ControlAt(WindowIndex, next), FocusCause::Tab);
 }
 
 void SkinWindow::HandleChar(HWND window, WPARAM character, LPARAM lParam) {
@@ -358,30 +300,26 @@ void SkinWindow::HandleChar(HWND window, WPARAM character, LPARAM lParam) {
 
 void SkinWindow::SendKeyToFocusControl(HWND window, const KeyRoutine& handler, UINT message, WPARAM key,
                                        LPARAM lParam) {
-  if (!IsValidIndex(WindowIndex, FocusControl, true)) return;
-  const int focusId = ControlRecordOf(WindowIndex, FocusControl).ControlId;
+  if (FocusControl == 0) return;
+  const CallOutGuard focus(*this, window, FocusControl.Id());
   if (handler) {
     const KeyRoutine routine = handler;  // the routine may replace itself
-    if (routine(window, focusId, key, lParam) != -1) return;
-    if (!IsAttachedTo(window)) return;
+    if (routine(window, focus.Ref().ControlId, key, lParam) != -1) return;
+    if (!focus.WindowThere()) return;
   }
-  SendToControl(WindowIndex, IndexOfId(WindowIndex, focusId), window, message, key, lParam, 1, 0);
+  SendToControl(focus.Ref(), message, key, lParam);
 }
 
 void SkinWindow::HandleSysKeyDown(HWND window, WPARAM key, LPARAM) {
-  if (!IsAttachedTo(window)) return;
+  if (!IsSkinnedBy(*this, window)) return;
   const unsigned char pressed = FoldCase(static_cast<unsigned char>(key & 0xFF));
   for (std::size_t i = 0; i < Accelerators.size(); ++i) {
     if (FoldCase(static_cast<unsigned char>(Accelerators[i].Key & 0xFF)) != pressed) continue;
-    const int controlId = Accelerators[i].ControlId;
+    const ControlRef target{window, Accelerators[i].ControlId};
     // A record whose control was removed, is hidden or is disabled is passed over.
-    const int index = FindControl(WindowIndex, controlId);
-    if (index == 0) continue;
-    const ControlRecord& record = ControlRecordOf(WindowIndex, index);
-    if (record.Visible == 0 || record.Control->Disabled != 0) continue;
-    ClickByKey(*this, window, controlId, [&](int current) {
-      RaiseControlEvent(ControlEventRoutine(OnClick), window, current);
-    });
+    const ResolvedControl found = Resolve(target);
+    if (!found || found.Control->Visible == 0 || found.Control->Control->Disabled != 0) continue;
+    ClickByKey(window, target);
     return;
   }
 }
@@ -404,9 +342,9 @@ LRESULT SkinWindow::SetAccelerator(WPARAM controlId, LPARAM key) {
 }
 
 void SkinWindow::HandleMouseWheel(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!IsAttachedTo(window)) return;
+  if (!IsSkinnedBy(*this, window)) return;
   // The wheel's point is in screen coordinates.
   const RECT& rect = RecordOf(WindowIndex).WindowRect;
   const int hit = HitTestControlsAt(WindowIndex, MouseX(lParam) - rect.left, MouseY(lParam) - rect.top);
-  if (hit > 0) SendToControl(WindowIndex, hit, window, message, wParam, lParam, 0, 0);
+  if (hit > 0) SendToControl(ControlAt(WindowIndex, hit), message, wParam, lParam, PresentInFrame);
 }

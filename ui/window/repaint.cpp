@@ -1,6 +1,7 @@
 // The full rebuild of a skinned window's frame, and its title.
 #include <string>
 
+#include "ui/model/call_out_guard.h"
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
 #include "ui/render/background_picture.h"
@@ -32,7 +33,8 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   // Application routines, controls and the region below can start another repaint (or end
   // the skin) before this one is done; the later repaint then owns the frame.
   const unsigned generation = ++RepaintGeneration;
-  auto superseded = [&] { return !IsAttachedTo(window) || RepaintGeneration != generation; };
+  const CallOutGuard guard(*this, window);
+  auto superseded = [&] { return !guard.WindowThere() || RepaintGeneration != generation; };
 
   if (picture) LoadBackgroundPicture(BackgroundImage, *picture);
   DecideThemeColour(*this, themeColour);

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "ui/controls/unregister_control.h"
+#include "ui/model/call_out_guard.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
@@ -118,12 +119,13 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
 
   OldWndProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record.WindowProc)));
+  const CallOutGuard guard(*this, window);
   // The frame styles changed above: let the system measure the frame again (through our
   // WM_NCCALCSIZE, the whole window is client area), so that the window keeps its outer
   // size and the sizes it reports from now on are those of the whole window.
   SetWindowPos(window, nullptr, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-  if (!IsAttachedTo(window)) return;
+  if (!guard.WindowThere()) return;
 
   const int margin = FrameMarginOf(window);
   if (CaptionFlags != 0) CreateCaptionButtons(window, margin);
@@ -150,10 +152,7 @@ void SkinWindow::CreateCaptionButtons(HWND window, int margin) {
   }
 }
 
-bool SkinWindow::IsAttachedTo(HWND window) const {
-  const WindowRecord* record = FindRecord(WindowIndex);
-  return OldWndProc != nullptr && record && record->Hwnd == window && record->Owner == this;
-}
+bool SkinWindow::IsAttachedTo(HWND window) const { return IsSkinnedBy(*this, window); }
 
 void SkinWindow::Detach(HWND window) {
   if (!OldWndProc) return;
@@ -175,13 +174,7 @@ void SkinWindow::Detach(HWND window) {
   RemovePropA(window, kSkinWindowProperty);
   Accelerators.clear();
 
-  HoverControl = 0;
-  FocusControl = 0;
-  if (Pressing) {
-    Pressing = 0;
-    PressedControl = 0;
-    ReleaseCapture();
-  }
+  ForgetInputTargets(*this);
 
   // Controls leave from the last to the first. Their handlers run in between and may
   // change the table, so the window's record is looked up again each time.

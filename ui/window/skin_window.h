@@ -16,6 +16,7 @@
 
 #include "ui/controls/skin_caption_button.h"
 #include "ui/controls/skin_picture.h"
+#include "ui/model/control_ref.h"
 #include "ui/model/window_state.h"
 #include "ui/window/accessible_connection.h"
 
@@ -49,8 +50,7 @@ class SkinWindow : public WindowState {
   WNDPROC BindWindow(HWND window);
   // Undoes the skin when the window is destroyed: controls, record, surfaces.
   void Detach(HWND window);
-  // True while this object skins `window`. Application routines may destroy the window
-  // (or detach it) from inside any call out; code that goes on afterwards asks this first.
+  // True while this object skins `window`.
   bool IsAttachedTo(HWND window) const;
 
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -105,6 +105,17 @@ class SkinWindow : public WindowState {
   int SetNoDrag(std::optional<int> value = std::nullopt);
   // Moves the keyboard focus to a pressable, enabled control; raises no event.
   void SetFocusControl(int controlId);
+
+  // What moved the focus between controls; it decides what the move does besides.
+  enum class FocusCause {
+    Press,            // a press on the control: focus events, the mouse message paints it
+    Tab,              // the Tab key: focus events, the focus frame, the control repainted
+    Program,          // SetFocusControl: both controls redrawn into the frame only, no events
+    WindowLostFocus,  // the window lost the keyboard focus: the control only loses its look
+  };
+  // Moves the focus from the focus control to `to` (none for WindowLostFocus). False when a
+  // call out took the window away, or, for a press, the pressed control.
+  bool MoveFocus(HWND window, const ControlRef& to, FocusCause cause);
   void SetCloseEffect(int value);
   // Shows the window, fading it in with effect 1.
   void ShowWithEffect(int effect);
@@ -150,9 +161,16 @@ class SkinWindow : public WindowState {
   void CreateCaptionButtons(HWND window, int margin);
   // Offers a key to the application's routine, then (unless it took it) to the focus control.
   void SendKeyToFocusControl(HWND window, const KeyRoutine& handler, UINT message, WPARAM key, LPARAM lParam);
-  // Calls a control-event routine with the control's id, reference and kind. The routine is
-  // taken by value: it may replace itself (or any other routine) while it runs.
-  void RaiseControlEvent(ControlEventRoutine routine, HWND window, int controlIndex);
+  // Calls a control-event routine with the control's id, reference and kind, if the control
+  // is still there. The routine is taken by value: it may replace itself (or any other
+  // routine) while it runs.
+  void RaiseControlEvent(ControlEventRoutine routine, HWND window, const ControlRef& control);
+  // Gives `window` the keyboard focus, telling the window that had it first. False when a
+  // call out took the window away.
+  bool TakeKeyboardFocus(HWND window);
+  // The click of Enter/Space and of an accelerator: MsgClick to the control, the click
+  // event, then a repaint of the control. False when a call out took the window away.
+  bool ClickByKey(HWND window, const ControlRef& control);
   void ShowSystemMenu(HWND window, LPARAM lParam);
 };
 

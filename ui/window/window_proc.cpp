@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ui/model/call_out_guard.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/colour.h"
@@ -38,10 +39,11 @@ LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     HasKeyboardFocus = message == WM_SETFOCUS;
   }
   if (message == WM_ENABLE) WindowEnabled = wParam != 0;
-  if (!IsAttachedTo(window)) return result;
+  const CallOutGuard guard(*this, window);
+  if (!guard.WindowThere()) return result;
   if (message == WM_SETTEXT) {
     ReportTitleChange(*this);
-    if (!IsAttachedTo(window)) return result;
+    if (!guard.WindowThere()) return result;
   }
   ReportAccessibleChanges(*this, window);
   return result;
@@ -72,21 +74,18 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       return FinishMessage(window, message, wParam, lParam, 0);
     case WM_ACTIVATE:
       if (FocusControl != 0) {
-        const int focus = FocusControl;
+        const ControlRef focus{window, FocusControl.Id()};
         // The low word tells activation; the high word is set while the window is minimised.
         const bool deactivated = LOWORD(wParam) == WA_INACTIVE;
-        SendToControl(WindowIndex, focus, window, WM_PAINT, 0, deactivated ? 2 : -1, 1, 0);
-        if (IsAttachedTo(window)) RaiseControlEvent(deactivated ? OnLostFocus : OnGotFocus, window, focus);
+        const CallOutGuard guard(*this, window);
+        PaintControl(focus, deactivated ? PaintFocusLost : PaintNormal);
+        if (guard.WindowThere()) RaiseControlEvent(deactivated ? OnLostFocus : OnGotFocus, window, focus);
       }
       return FinishMessage(window, message, wParam, lParam);
     case WM_KILLFOCUS:
       if (FocusControl != 0 && GetActiveWindow() == window) {
-        HostedControl* control = ControlOf(WindowIndex, FocusControl);
-        if (control && control->Disabled == 0) {
-          const int former = FocusControl;
-          FocusControl = 0;
-          SendToControl(WindowIndex, former, window, WM_PAINT, 0, 2, 1, 0);
-        }
+        const ResolvedControl focus = Resolve({window, FocusControl.Id()});
+        if (focus && focus.Control->Control->Disabled == 0) MoveFocus(window, {}, FocusCause::WindowLostFocus);
       }
       return FinishMessage(window, message, wParam, lParam);
     case WM_SETTEXT:
@@ -152,7 +151,9 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
     case WM_LBUTTONDOWN: {
       int hit = 0;
       RouteMouse(window, message, wParam, lParam, &hit);
-      if (!IsAttachedTo(window)) return FinishMessage(window, message, wParam, lParam);
+      const CallOutGuard guard(*this, window);
+      if (!guard.WindowThere()) return FinishMessage(window, message, wParam, lParam);
+      const ControlRef target = ControlAt(WindowIndex, hit);
       if (hit == 0) {
         if (wParam == DblClickMarker && MouseY(lParam) < kCaptionStripHeight && (CaptionFlags & CaptionMaximise)) {
           SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
@@ -160,17 +161,17 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
           SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
         }
       } else if (wParam == DblClickMarker) {
-        SendToControl(WindowIndex, hit, window, WM_LBUTTONDBLCLK, DblClickMarker, lParam, 1, 0);
-        if (IsAttachedTo(window)) RaiseControlEvent(OnDoubleClick, window, hit);
+        SendToControl(target, WM_LBUTTONDBLCLK, DblClickMarker, lParam);
+        if (guard.WindowThere()) RaiseControlEvent(OnDoubleClick, window, target);
       } else {
-        RaiseControlEvent(OnLButtonDown, window, hit);
+        RaiseControlEvent(OnLButtonDown, window, target);
       }
       return FinishMessage(window, message, wParam, lParam);
     }
     case WM_LBUTTONUP: {
       int hit = 0;
       RouteMouse(window, message, wParam, lParam, &hit);
-      if (hit != 0 && IsAttachedTo(window)) RaiseControlEvent(OnLButtonUp, window, hit);
+      if (hit != 0 && IsSkinnedBy(*this, window)) RaiseControlEvent(OnLButtonUp, window, ControlAt(WindowIndex, hit));
       return FinishMessage(window, message, wParam, lParam);
     }
     case WM_LBUTTONDBLCLK:
@@ -180,19 +181,18 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
     case WM_RBUTTONDOWN: {
       int hit = 0;
       RouteMouse(window, message, wParam, lParam, &hit);
-      if (hit != 0 && IsAttachedTo(window)) {
-        if (IsValidIndex(WindowIndex, hit, true) && IconControl.ControlId != 0 &&
-            ControlRecordOf(WindowIndex, hit).ControlId == IconControl.ControlId) {
-          ShowSystemMenu(window, lParam);
-        }
-        if (IsAttachedTo(window)) RaiseControlEvent(OnRButtonDown, window, hit);
+      const CallOutGuard guard(*this, window);
+      if (hit != 0 && guard.WindowThere()) {
+        const ControlRef target = ControlAt(WindowIndex, hit);
+        if (IconControl.ControlId != 0 && target.ControlId == IconControl.ControlId) ShowSystemMenu(window, lParam);
+        if (guard.WindowThere()) RaiseControlEvent(OnRButtonDown, window, target);
       }
       return FinishMessage(window, message, wParam, lParam);
     }
     case WM_RBUTTONUP: {
       int hit = 0;
       RouteMouse(window, message, wParam, lParam, &hit);
-      if (hit != 0 && IsAttachedTo(window)) RaiseControlEvent(OnRButtonUp, window, hit);
+      if (hit != 0 && IsSkinnedBy(*this, window)) RaiseControlEvent(OnRButtonUp, window, ControlAt(WindowIndex, hit));
       return FinishMessage(window, message, wParam, lParam);
     }
     case WM_MOUSEWHEEL:
@@ -207,8 +207,8 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
     case WM_MOUSELEAVE:
       MouseTracking = 0;
       if (HoverControl != 0) {
-        SendToControl(WindowIndex, HoverControl, window, WM_PAINT, 0, 1, 1, 0);
-        HoverControl = 0;
+        PaintControl({window, HoverControl.Id()}, PaintMouseLeft);
+        HoverControl.Clear();
       }
       ReleaseCapture();
       return FinishMessage(window, message, wParam, lParam);
@@ -225,16 +225,14 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       // An accessibility client's "press": what a click on the control does. A window that
       // is disabled (a modal box of its own is open) takes no press, as it takes no click.
       if (!IsWindowEnabled(window)) return 0;
-      const int id = static_cast<int>(wParam);
-      const int index = FindControl(WindowIndex, id);
-      if (index == 0) return 0;
-      const ControlRecord& record = ControlRecordOf(WindowIndex, index);
-      if (record.Visible == 0 || record.Control->Disabled != 0) return 0;
-      SendToControl(WindowIndex, index, window, MsgClick, 0, 0, 1, 0);
-      if (!IsAttachedTo(window) || FindControl(WindowIndex, id) == 0) return 0;
-      RaiseControlEvent(ControlEventRoutine(OnClick), window, FindControl(WindowIndex, id));
-      if (!IsAttachedTo(window) || FindControl(WindowIndex, id) == 0) return 0;
-      SendToControl(WindowIndex, FindControl(WindowIndex, id), window, WM_PAINT, 0, -1, 1, 0);
+      const CallOutGuard pressed(*this, window, static_cast<int>(wParam));
+      const ResolvedControl found = pressed.Current();
+      if (!found || found.Control->Visible == 0 || found.Control->Control->Disabled != 0) return 0;
+      SendToControl(pressed.Ref(), MsgClick);
+      if (!pressed.Holds()) return 0;
+      RaiseControlEvent(OnClick, window, pressed.Ref());
+      if (!pressed.Holds()) return 0;
+      PaintControl(pressed.Ref());
       return 0;
     }
     default:
@@ -263,8 +261,9 @@ void SkinWindow::HandleSize(HWND window, int width, int height) {
   if (record.LayerAlpha != -1) CreateSurface(width, height, record.PresentSurface);
   if (OnResized) {
     const ResizedRoutine routine = OnResized;  // it may replace itself
+    const CallOutGuard guard(*this, window);
     routine(window, width, height);
-    if (!IsAttachedTo(window)) return;
+    if (!guard.WindowThere()) return;
   }
   Repaint(std::nullopt, static_cast<int>(ThemeColour), false);
 }
@@ -295,9 +294,7 @@ void SkinWindow::HandleTimer(HWND window, WPARAM timerId, LPARAM lParam) {
   WindowRecord& record = RecordOf(WindowIndex);
   int controlIndex = ControlOfTimer(record, timerId);
   if (controlIndex == 0 && LOWORD(timerId) == WindowIndex) controlIndex = HIWORD(timerId);
-  if (IsValidIndex(WindowIndex, controlIndex, true)) {
-    SendToControl(WindowIndex, controlIndex, window, WM_TIMER, timerId, lParam, 1, 0);
-  }
+  SendToControl(ControlAt(WindowIndex, controlIndex), WM_TIMER, timerId, lParam);
 }
 
 void PaintFromFrame(HWND window, HDC frameDc) {

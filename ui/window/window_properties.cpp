@@ -1,6 +1,7 @@
 // Window property operations of a skinned window, and its event routine setters.
 #include <algorithm>
 
+#include "ui/model/call_out_guard.h"
 #include "ui/model/surface.h"
 #include "ui/model/window_model.h"
 #include "ui/render/frame_composition.h"
@@ -32,12 +33,12 @@ void SkinWindow::Unskin() {
 void SkinWindow::RedrawControls(std::optional<int> controlId, std::optional<bool> present) {
   WindowRecord* record = FindRecord(WindowIndex);
   if (!record) return;
-  const int show = present.value_or(false) ? 1 : 0;
+  const int show = present.value_or(false) ? PresentNow : PresentInFrame;
   const HWND window = record->Hwnd;
   if (controlId) {
-    const int index = FindControl(WindowIndex, *controlId);
-    if (index > 0 && (ControlRecordOf(WindowIndex, index).Visible & 1)) {
-      SendToControl(WindowIndex, index, window, WM_PAINT, 0, -1, show, 0);
+    const ControlRef control{window, *controlId};
+    if (const ResolvedControl found = Resolve(control); found && (found.Control->Visible & kVisibleBit)) {
+      PaintControl(control, PaintNormal, show);
     }
     return;
   }
@@ -45,12 +46,12 @@ void SkinWindow::RedrawControls(std::optional<int> controlId, std::optional<bool
   // Controls are told by id: a paint may change the table under this loop.
   std::vector<int> ids;
   for (const auto& control : record->ControlTable) {
-    if ((control->Visible & 1) && RectsOverlap(control->Bounds, whole)) ids.push_back(control->ControlId);
+    if ((control->Visible & kVisibleBit) && RectsOverlap(control->Bounds, whole)) ids.push_back(control->ControlId);
   }
+  const CallOutGuard guard(*this, window);
   for (int id : ids) {
-    if (!IsAttachedTo(window)) return;
-    const int index = FindControl(WindowIndex, id);
-    if (index > 0) SendToControl(WindowIndex, index, window, WM_PAINT, 0, -1, show, 0);
+    if (!guard.WindowThere()) return;
+    PaintControl({window, id}, PaintNormal, show);
   }
 }
 
@@ -117,20 +118,11 @@ int SkinWindow::SetNoDrag(std::optional<int> value) {
 }
 
 void SkinWindow::SetFocusControl(int controlId) {
-  const int c = FindControl(WindowIndex, controlId);
-  if (c == 0) return;
-  const ControlRecord& record = ControlRecordOf(WindowIndex, c);
-  if (record.Control->Disabled != 0 || record.Pressable == 0) return;
-  const HWND window = record.HostWindow;
-  const int old = FocusControl;
-  FocusControl = c;
-  if (old != c && old != 0 && IsValidIndex(WindowIndex, old, true) && (ControlRecordOf(WindowIndex, old).Visible & 1)) {
-    SendToControl(WindowIndex, old, window, WM_PAINT, 0, 2, 0, 0);
-    if (!IsAttachedTo(window)) return;
-  }
-  // Looked up again: the former focus control's paint may have changed the table.
-  const int now = FindControl(WindowIndex, controlId);
-  if (now > 0) SendToControl(WindowIndex, now, window, WM_PAINT, 0, -1, 0, 0);
+  const ControlRef control = ControlOfWindow(WindowIndex, controlId);
+  const ResolvedControl found = Resolve(control);
+  if (!found) return;
+  if (found.Control->Control->Disabled != 0 || found.Control->Pressable == 0) return;
+  MoveFocus(found.Control->HostWindow, control, FocusCause::Program);
 }
 
 void SkinWindow::SetCloseEffect(int value) { CloseEffect = value; }

@@ -1,0 +1,39 @@
+#include "ui/model/control_ref.h"
+
+ResolvedControl Resolve(const ControlRef& control) {
+  if (control.ControlId == 0) return {};
+  const int windowIndex = WindowIndexOf(control.Window);
+  WindowRecord* window = FindRecord(windowIndex);
+  if (!window) return {};
+  auto& table = window->ControlTable;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i]->ControlId == control.ControlId) return {window, table[i].get(), windowIndex, static_cast<int>(i) + 1};
+  }
+  return {};
+}
+
+ControlRef ControlAt(int windowIndex, int controlIndex) {
+  if (!IsValidIndex(windowIndex, controlIndex, true)) return {};
+  const WindowRecord& window = RecordOf(windowIndex);
+  return {window.Hwnd, window.ControlTable[controlIndex - 1]->ControlId};
+}
+
+ControlRef ControlOfWindow(int windowIndex, int controlId) {
+  const WindowRecord* window = FindRecord(windowIndex);
+  return window ? ControlRef{window->Hwnd, controlId} : ControlRef{};
+}
+
+LRESULT SendToControl(const ControlRef& to, UINT message, WPARAM wParam, LPARAM lParam, int present, int delivery) {
+  const ResolvedControl target = Resolve(to);
+  if (!target) return 0;
+  return SendToControl(target.WindowIndex, target.ControlIndex, target.Window->Hwnd, message, wParam, lParam, present,
+                       delivery);
+}
+
+LRESULT SendForced(const ControlRef& to, UINT message) {
+  return SendToControl(to, message, WPARAM{}, LPARAM{}, PresentNow, DeliverForced);
+}
+
+LRESULT PaintControl(const ControlRef& control, PaintCause cause, int present) {
+  return SendToControl(control, WM_PAINT, WPARAM{}, cause, present);
+}

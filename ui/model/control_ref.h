@@ -1,0 +1,44 @@
+// A control of a skinned window named by what stays the same while it lives: its window
+// and its id. Window and control indices shift whenever windows or controls come and go,
+// so code that holds on to a control across a call out holds a reference and resolves it
+// when it uses it; the indices the control protocol carries (HandleMessage arguments,
+// timer ids) are computed from it at that point.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/model/window_model.h"
+
+struct ControlRef {
+  HWND Window = nullptr;
+  int ControlId = 0;
+
+  explicit operator bool() const { return ControlId != 0; }
+  friend bool operator==(const ControlRef&, const ControlRef&) = default;
+};
+
+// What a reference resolves to now: the records and the current 1-based indices. Empty
+// (false) once the window's skin or the control is gone; valid until the next call out.
+struct ResolvedControl {
+  WindowRecord* Window = nullptr;
+  ControlRecord* Control = nullptr;
+  int WindowIndex = 0;
+  int ControlIndex = 0;
+
+  explicit operator bool() const { return Control != nullptr; }
+};
+
+ResolvedControl Resolve(const ControlRef& control);
+// The reference of the control at an index pair; an empty one for an index that is not valid.
+ControlRef ControlAt(int windowIndex, int controlIndex);
+// The reference of control `controlId` of the window of record `windowIndex`.
+ControlRef ControlOfWindow(int windowIndex, int controlId);
+
+// SendToControl to the control the reference names now; 0 when it is gone.
+LRESULT SendToControl(const ControlRef& to, UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                      int present = PresentNow, int delivery = DeliverIfLive);
+// Delivers a message without parameters even to a hidden control or one whose delivery is
+// switched off.
+LRESULT SendForced(const ControlRef& to, UINT message);
+// Asks the control for a WM_PAINT of `cause`.
+LRESULT PaintControl(const ControlRef& control, PaintCause cause = PaintNormal, int present = PresentNow);

@@ -1,0 +1,51 @@
+// The one way the keyboard focus moves between the controls of a skinned window. The
+// control that loses it is repainted without its focus look; what else happens depends on
+// the cause.
+#include "ui/model/call_out_guard.h"
+#include "ui/window/skin_window.h"
+
+bool SkinWindow::MoveFocus(HWND window, const ControlRef& to, FocusCause cause) {
+  const CallOutGuard guard(*this, window, to.ControlId);
+  const bool raisesEvents = cause == FocusCause::Press || cause == FocusCause::Tab;
+  const int present = cause == FocusCause::Program ? PresentInFrame : PresentNow;
+  // A press goes on only while the pressed control is there; the other causes while the
+  // window is.
+  auto goesOn = [&] { return cause == FocusCause::Press ? guard.Holds() : guard.WindowThere(); };
+
+  const ControlRef former{window, FocusControl.Id()};
+  FocusControl = Resolve(to).ControlIndex;
+  // Tab loses the focus even from the control it lands on again (it is the only tab stop).
+  const ResolvedControl old = Resolve(former);
+  if (old && (cause == FocusCause::Tab || former != to) && old.Control->Visible != 0) {
+    PaintControl(former, PaintFocusLost, present);
+    if (!goesOn()) return false;
+    if (raisesEvents) {
+      RaiseControlEvent(OnLostFocus, window, former);
+      if (!goesOn()) return false;
+    }
+  }
+
+  switch (cause) {
+    case FocusCause::Press:
+      RaiseControlEvent(OnGotFocus, window, to);
+      if (!goesOn()) return false;
+      return TakeKeyboardFocus(window) && goesOn();
+    case FocusCause::Tab: {
+      // The routines may have moved the focus on: the control that has it now is shown.
+      const ControlRef focus{window, FocusControl.Id()};
+      if (!focus) return false;
+      ShowFocusFrame = 1;
+      PaintControl(focus);
+      if (!goesOn()) return false;
+      RaiseControlEvent(OnGotFocus, window, ControlRef{window, FocusControl.Id()});
+      if (!goesOn()) return false;
+      return TakeKeyboardFocus(window);
+    }
+    case FocusCause::Program:
+      PaintControl(to, PaintNormal, present);
+      return goesOn();
+    case FocusCause::WindowLostFocus:
+      return goesOn();
+  }
+  return goesOn();
+}
