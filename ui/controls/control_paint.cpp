@@ -12,26 +12,21 @@
 namespace {
 
 // Sends the composite-mode paint to every visible control below the painted one (`below`)
-// or above it that overlaps `rect`. The painted control is resolved again after every
-// paint: a control's handler may unregister controls or let the whole window go. Stops,
-// returning false, when the painted control or its window has gone.
-bool PaintOverlapping(const ControlRef& painted, const RectF& rect, bool below) {
-  ResolvedControl now = Resolve(painted);
-  if (!now) return false;
+// or above it that overlaps `rect`. A control's handler may unregister controls or let the
+// whole window go: the painted control is resolved again after every paint. Returns it as
+// it is at the end; empty when it or its window has gone.
+ResolvedControl PaintOverlapping(const ControlRef& painted, ResolvedControl now, const RectF& rect, bool below) {
   for (int i = below ? 1 : now.ControlIndex + 1;; ++i) {
     const int end = below ? now.ControlIndex - 1 : static_cast<int>(now.Window->ControlTable.size());
-    if (i > end) return true;
+    if (i > end) return now;
     const ControlRecord& other = *now.Window->ControlTable[i - 1];
     if ((other.Visible & kVisibleBit) && RectsOverlap(other.Bounds, rect)) {
-      PaintControl(ControlRef{now.Window->Hwnd, other.ControlId}, PaintNormal, PresentInFrame);
+      PaintControl(ControlRef{painted.Window, other.ControlId}, PaintNormal, PresentInFrame);
       now = Resolve(painted);
-      if (!now) return false;
+      if (!now) return now;
     }
   }
 }
-
-// The record of the skinned window `window`; null when it is not skinned.
-WindowRecord* RecordOfWindow(HWND window) { return FindRecord(WindowIndexOf(window)); }
 
 // Runs `draw` and puts the frame surface's clip back as it was: a control painted as part of
 // another one's paint must leave the clip of that paint in place for the controls after it.
@@ -49,11 +44,8 @@ void KeepingClip(WindowRecord& window, Draw draw) {
   GdipDeleteRegion(clip);
 }
 
-}  // namespace
-
-void BeginControlPaint(const ControlRef& control, const RectF& rect, int fadeLevel, int present) {
-  const ResolvedControl target = Resolve(control);
-  if (!target) return;
+void BeginPaint(const ControlRef& control, const ResolvedControl& target, const RectF& rect, int fadeLevel,
+                int present) {
   WindowRecord& window = *target.Window;
   if (window.Owner->Busy != 0) return;
   if (present != PresentNow) return;
@@ -63,22 +55,18 @@ void BeginControlPaint(const ControlRef& control, const RectF& rect, int fadeLev
   BitBlt(window.FrameSurface.Dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, window.BackgroundSurface.Dc,
          r.Left, r.Top, SRCCOPY);
   draw::SetClipRect(window.FrameSurface.Graphics, rect, CombineModeReplace);
-  PaintOverlapping(control, rect, true);
+  PaintOverlapping(control, target, rect, true);
 }
 
-void BeginControlPaint(int windowIndex, int controlIndex, const RectF& rect, int fadeLevel, int present) {
-  BeginControlPaint(ControlAt(windowIndex, controlIndex), rect, fadeLevel, present);
-}
-
-void EndControlPaint(const ControlRef& control, const RectF& rect, int startLevel, int present, int showAtOnce,
-                     int skipShowing) {
+// `target` is the control as resolved by the caller: empty when it is gone.
+void EndPaint(const ControlRef& control, const ResolvedControl& target, const RectF& rect, int present,
+              const PaintEnding& ending) {
   if (present == PresentInFrame) {
-    if (WindowRecord* window = RecordOfWindow(control.Window)) {
+    if (WindowRecord* window = ResolveWindow(control.Window).Window) {
       KeepingClip(*window, [&] { DrawFrameEdges(*window, rect, 0); });
     }
     return;
   }
-  const ResolvedControl target = Resolve(control);
   if (!target) {
     // The control is gone: nothing to finish, but the clip of its Begin must not stay.
     ReleaseControlClip(control.Window);
@@ -88,26 +76,42 @@ void EndControlPaint(const ControlRef& control, const RectF& rect, int startLeve
   if (state.FocusControl.Id() == control.ControlId && state.ShowFocusFrame == 1) {
     draw::DrawOutline(target.Window->FrameSurface.Graphics, target.Control->Bounds, draw::OutlineDashed);
   }
-  if (!PaintOverlapping(control, rect, false)) {
+  const ResolvedControl painted = PaintOverlapping(control, target, rect, false);
+  if (!painted) {
     // The control went while the ones above it were drawn: leave the surface unclipped.
-    if (WindowRecord* left = RecordOfWindow(control.Window)) draw::ResetClip(left->FrameSurface.Graphics);
+    if (WindowRecord* left = ResolveWindow(control.Window).Window) draw::ResetClip(left->FrameSurface.Graphics);
     return;
   }
-  const ResolvedControl painted = Resolve(control);
   WindowRecord& window = *painted.Window;
   draw::ResetClip(window.FrameSurface.Graphics);
   DrawFrameEdges(window, rect, present);
-  if (skipShowing != 0) return;
-  if (showAtOnce & 1) {
+  if (ending.SkipShowing != 0) return;
+  if (ending.ShowAtOnce & 1) {
     PresentControlArea(window, rect, 255);
     return;
   }
-  if (window.AnimateControls != 0 && startLevel != 1) {
+  if (window.AnimateControls != 0 && ending.StartLevel != 1) {
     // The ticks show the new look; nothing is shown now.
-    StartControlTimer(painted.WindowIndex, painted.ControlIndex);
+    StartControlTimer(painted);
     return;
   }
   PresentControlArea(window, rect, 255);
+}
+
+}  // namespace
+
+void BeginControlPaint(const ControlRef& control, const RectF& rect, int fadeLevel, int present) {
+  if (const ResolvedControl target = Resolve(control)) BeginPaint(control, target, rect, fadeLevel, present);
+}
+
+void BeginControlPaint(int windowIndex, int controlIndex, const RectF& rect, int fadeLevel, int present) {
+  BeginControlPaint(ControlAt(windowIndex, controlIndex), rect, fadeLevel, present);
+}
+
+void EndControlPaint(const ControlRef& control, const RectF& rect, int startLevel, int present, int showAtOnce,
+                     int skipShowing) {
+  const ResolvedControl target = present == PresentInFrame ? ResolvedControl{} : Resolve(control);
+  EndPaint(control, target, rect, present, {startLevel, showAtOnce, skipShowing});
 }
 
 void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int startLevel, int present,
@@ -120,8 +124,27 @@ void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int s
   EndControlPaint(control, rect, startLevel, present, showAtOnce, skipShowing);
 }
 
+bool PaintControlFace(const ControlRef& control, const RectF& rect, int fadeLevel, int present, GiveUpWhen giveUp,
+                      const PaintEnding& ending, const std::function<void(WindowRecord&)>& draw) {
+  const ResolvedControl before = Resolve(control);
+  if (!before) return false;
+  BeginPaint(control, before, rect, fadeLevel, present);
+  // Begin painted the controls below: their handlers may have changed the window.
+  const ResolvedControl now = Resolve(control);
+  if (giveUp == GiveUpWhen::WindowGone) {
+    if (ResolveWindow(control.Window).WindowIndex != before.WindowIndex) return false;
+  } else if (!now || now.WindowIndex != before.WindowIndex || now.ControlIndex != before.ControlIndex) {
+    // The clip Begin set must not cut what is drawn next.
+    if (present == PresentNow) ReleaseControlClip(control.Window);
+    return false;
+  }
+  draw(*before.Window);
+  EndPaint(control, now, rect, present, ending);
+  return true;
+}
+
 void ReleaseControlClip(HWND window) {
-  WindowRecord* record = RecordOfWindow(window);
+  WindowRecord* record = ResolveWindow(window).Window;
   // A busy window's Begin set no clip; the one it has belongs to its own redraw.
   if (!record || record->Owner->Busy != 0) return;
   draw::ResetClip(record->FrameSurface.Graphics);

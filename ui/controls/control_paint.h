@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 
 #include "ui/engine/gdiplus_api.h"
@@ -25,6 +26,26 @@ void EndControlPaint(const ControlRef& control, const RectF& rect, int startLeve
                      int skipShowing = 0);
 void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int startLevel, int present,
                      int showAtOnce = 0, int skipShowing = 0);
+// How a control's paint ends: EndControlPaint's arguments besides the rectangle.
+struct PaintEnding {
+  int StartLevel = 0;
+  int ShowAtOnce = 0;
+  int SkipShowing = 0;
+};
+
+// When a control gives its paint up after the controls below it were painted (their
+// handlers may have changed the window meanwhile).
+enum class GiveUpWhen {
+  ControlMovedOrGone,  // the control is gone or has another place in the table: its clip is released
+  WindowGone,          // only the window's skin is gone
+};
+
+// The whole paint of a control's look: BeginControlPaint, `draw` into the window's frame
+// surface, EndControlPaint. Returns false when the control was not there, or the paint was
+// given up before `draw` ran.
+bool PaintControlFace(const ControlRef& control, const RectF& rect, int fadeLevel, int present, GiveUpWhen giveUp,
+                      const PaintEnding& ending, const std::function<void(WindowRecord&)>& draw);
+
 // Gives up a control paint that BeginControlPaint started on `window` (the control went or
 // moved meanwhile): the frame surface is no longer clipped to the control.
 void ReleaseControlClip(HWND window);

@@ -153,19 +153,12 @@ void SkinButton::Paint(UINT message, const ControlRef& self, int present) {
   const int running = FadeLevel;
   FadeLevel = level;
 
-  const RectF rect = target.Control->Bounds;
-  BeginControlPaint(self, rect, running, present);
-  // Begin has painted the controls below; their handlers may have let the window or this
-  // button go, or moved it in the table.
-  const ResolvedControl painted = Resolve(self);
-  if (!painted || painted.WindowIndex != target.WindowIndex || painted.ControlIndex != target.ControlIndex) {
-    // The paint is given up: the clip Begin set must not cut what is drawn next.
-    if (present == PresentNow) ReleaseControlClip(self.Window);
-    return;
-  }
-
-  DrawButtonFace(painted.Window->FrameSurface.Graphics, rect, CaptionText, TextColour, GetFont(), TextEffect, Rounded,
-                 state);
-  EndControlPaint(self, rect, FadeLevel, present);
-  LastMessage = static_cast<int>(message);
+  // The control's own copy of its rectangle: moves keep it equal to the record's.
+  const RectF rect = Bounds;
+  const bool drawn = PaintControlFace(self, rect, running, present, GiveUpWhen::ControlMovedOrGone, {.StartLevel = FadeLevel},
+                                      [&](WindowRecord& window) {
+                                        DrawButtonFace(window.FrameSurface.Graphics, rect, CaptionText, TextColour,
+                                                       GetFont(), TextEffect, Rounded, state);
+                                      });
+  if (drawn) LastMessage = static_cast<int>(message);
 }

@@ -55,22 +55,16 @@ int SkinCaptionButton::Create(HWND host, int x, int y, int width, int height, in
 void SkinCaptionButton::PaintLook(CaptionLook look, int fadeLevel, const ControlRef& self, int present) {
   const ResolvedControl target = Resolve(self);
   if (!target) return;
-  const RectF bounds = target.Control->Bounds;
-  BeginControlPaint(self, bounds, FadeLevel, present);
-  // The controls below were painted in between: their hooks may have let the window or
-  // this button go, or moved it in the table. The paint is then given up, clip and all.
-  const ResolvedControl painted = Resolve(self);
-  if (!painted || painted.WindowIndex != target.WindowIndex || painted.ControlIndex != target.ControlIndex) {
-    if (present == PresentNow) ReleaseControlClip(self.Window);
-    return;
-  }
-  // The maximise button shows the restore glyph while the window is maximised, judged anew
-  // at every drawing.
-  const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, IsZoomed(self.Window) != FALSE);
-  GpImage* sprite = CaptionButtonSprite ? CaptionButtonSprite->GetHandle() : nullptr;
-  if (frame && sprite) DrawImageScaled(painted.Window->FrameSurface.Graphics, sprite, bounds, *frame);
-  FadeLevel = fadeLevel;
-  EndControlPaint(self, bounds, 0, present);
+  // The control's own copy of its rectangle: moves keep it equal to the record's.
+  const RectF bounds = Bounds;
+  PaintControlFace(self, bounds, FadeLevel, present, GiveUpWhen::ControlMovedOrGone, {}, [&](WindowRecord& window) {
+    // The maximise button shows the restore glyph while the window is maximised, judged
+    // anew at every drawing.
+    const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, IsZoomed(window.Hwnd) != FALSE);
+    GpImage* sprite = CaptionButtonSprite ? CaptionButtonSprite->GetHandle() : nullptr;
+    if (frame && sprite) DrawImageScaled(window.FrameSurface.Graphics, sprite, bounds, *frame);
+    FadeLevel = fadeLevel;
+  });
 }
 
 std::string SkinCaptionButton::AccessibleName() const {

@@ -112,23 +112,19 @@ LRESULT SkinLabel::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int windowI
 }
 
 void SkinLabel::Paint(const ControlRef& self, int present) {
-  const ResolvedControl target = Resolve(self);
-  if (!target) return;
-  RectF rect = Bounds;
-  BeginControlPaint(self, rect, 0, present);
-  // Begin has painted the controls below; their handlers may have let the window go.
-  const int windowIndex = WindowIndexOf(self.Window);
-  if (windowIndex != target.WindowIndex) return;
-  WindowRecord& window = *target.Window;
-  GpGraphics* graphics = window.FrameSurface.Graphics;
-
-  if (border_ != 0) draw::DrawOutline(graphics, rect, border_);
-  // Drawn after the outline: where it is opaque it covers its top and left lines.
-  if (gradientMode_ != LabelNoGradient) {
-    draw::FillGradientRect(graphics, rect, GradientColour(gradientStart_), GradientColour(gradientEnd_),
-                           gradientMode_);
-  }
-  if (!text_.empty()) {
+  // A label is drawn even when the controls below moved it in the table; only a window that
+  // went away ends its paint.
+  const PaintEnding ending{.ShowAtOnce = present != PresentInFrame ? 1 : 0};
+  PaintControlFace(self, Bounds, 0, present, GiveUpWhen::WindowGone, ending, [&](WindowRecord& window) {
+    GpGraphics* graphics = window.FrameSurface.Graphics;
+    RectF rect = Bounds;
+    if (border_ != 0) draw::DrawOutline(graphics, rect, border_);
+    // Drawn after the outline: where it is opaque it covers its top and left lines.
+    if (gradientMode_ != LabelNoGradient) {
+      draw::FillGradientRect(graphics, rect, GradientColour(gradientStart_), GradientColour(gradientEnd_),
+                             gradientMode_);
+    }
+    if (text_.empty()) return;
     AdjustRect(2, 2, -4, -4, rect);
     if (autoContrast_ != 0) {
       const ARGB alpha = textColour_ & 0xFF000000u;
@@ -136,6 +132,5 @@ void SkinLabel::Paint(const ControlRef& self, int present) {
     }
     DrawTextInRect(rect, graphics, text_, GetFont(), textColour_, alignment_, trimming_, hotkeyPrefix_, formatFlags_,
                    textEffect_);
-  }
-  EndControlPaint(self, Bounds, 0, present, present != PresentInFrame ? 1 : 0, 0);
+  });
 }

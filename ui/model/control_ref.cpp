@@ -1,13 +1,21 @@
 #include "ui/model/control_ref.h"
 
+ResolvedWindow ResolveWindow(HWND window) {
+  for (std::size_t i = 0; i < WindowTable.size(); ++i) {
+    if (WindowTable[i]->Hwnd == window) return {WindowTable[i].get(), static_cast<int>(i) + 1};
+  }
+  return {};
+}
+
 ResolvedControl Resolve(const ControlRef& control) {
   if (control.ControlId == 0) return {};
-  const int windowIndex = WindowIndexOf(control.Window);
-  WindowRecord* window = FindRecord(windowIndex);
-  if (!window) return {};
-  auto& table = window->ControlTable;
+  const ResolvedWindow found = ResolveWindow(control.Window);
+  if (!found.Window) return {};
+  auto& table = found.Window->ControlTable;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i]->ControlId == control.ControlId) return {window, table[i].get(), windowIndex, static_cast<int>(i) + 1};
+    if (table[i]->ControlId == control.ControlId) {
+      return {found.Window, table[i].get(), found.WindowIndex, static_cast<int>(i) + 1};
+    }
   }
   return {};
 }

@@ -29,6 +29,12 @@ struct ResolvedControl {
 };
 
 ResolvedControl Resolve(const ControlRef& control);
+// The record of a skinned window and its index now; empty (null, 0) when it is not skinned.
+struct ResolvedWindow {
+  WindowRecord* Window = nullptr;
+  int WindowIndex = 0;
+};
+ResolvedWindow ResolveWindow(HWND window);
 // The reference of the control at an index pair; an empty one for an index that is not valid.
 ControlRef ControlAt(int windowIndex, int controlIndex);
 // The reference of control `controlId` of the window of record `windowIndex`.

@@ -9,11 +9,15 @@ UINT_PTR ControlTimerId(int windowIndex, int controlIndex) {
 }
 
 UINT_PTR StartControlTimer(int windowIndex, int controlIndex, std::optional<UINT> interval) {
-  if (!IsValidIndex(windowIndex, controlIndex, true)) return 0;
-  WindowRecord& window = RecordOf(windowIndex);
-  const int controlId = window.ControlTable[controlIndex - 1]->ControlId;
+  return StartControlTimer(Resolve(ControlAt(windowIndex, controlIndex)), interval);
+}
+
+UINT_PTR StartControlTimer(const ResolvedControl& control, std::optional<UINT> interval) {
+  if (!control) return 0;
+  WindowRecord& window = *control.Window;
+  const int controlId = control.Control->ControlId;
   const UINT period = interval.value_or(static_cast<UINT>(DefaultTimerInterval));
-  const UINT_PTR id = ControlTimerId(windowIndex, controlIndex);
+  const UINT_PTR id = ControlTimerId(control.WindowIndex, control.ControlIndex);
   auto running = std::find_if(window.ControlTimers.begin(), window.ControlTimers.end(),
                               [&](const ControlTimer& t) { return t.ControlId == controlId; });
   if (running != window.ControlTimers.end() && running->Id != id) KillTimer(window.Hwnd, running->Id);

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "ui/model/control_ref.h"
 #include "ui/model/window_model.h"
 
 // The id of the timer of the control at `controlIndex` of the window at `windowIndex`.
@@ -16,6 +17,7 @@ UINT_PTR ControlTimerId(int windowIndex, int controlIndex);
 // Starts (or restarts) the control's timer; the interval defaults to DefaultTimerInterval.
 // Returns the timer id, 0 when the indices are not valid.
 UINT_PTR StartControlTimer(int windowIndex, int controlIndex, std::optional<UINT> interval = std::nullopt);
+UINT_PTR StartControlTimer(const ResolvedControl& control, std::optional<UINT> interval = std::nullopt);
 // Stops the control's timer; nothing when it has none.
 void StopControlTimer(int windowIndex, int controlIndex);
 // Stops every timer of the control with `controlId`; true when one was running.

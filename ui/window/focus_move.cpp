@@ -1,6 +1,6 @@
-// The one way the keyboard focus moves between the controls of a skinned window. The
+// The keyboard focus: the one way it moves between the controls of a skinned window (the
 // control that loses it is repainted without its focus look; what else happens depends on
-// the cause.
+// the cause), and how the window takes it from other windows.
 #include "ui/model/call_out_guard.h"
 #include "ui/window/skin_window.h"
 
@@ -48,4 +48,16 @@ bool SkinWindow::MoveFocus(HWND window, const ControlRef& to, FocusCause cause) 
       return goesOn();
   }
   return goesOn();
+}
+
+bool SkinWindow::TakeKeyboardFocus(HWND window) {
+  HWND focus = GetFocus();
+  if (focus == window) return true;
+  const CallOutGuard guard(*this, window);
+  if (focus) {
+    SendMessageA(focus, WM_KILLFOCUS, 0, 0);
+    if (!guard.WindowThere()) return false;
+  }
+  SetFocus(window);
+  return guard.WindowThere();
 }

@@ -228,18 +228,6 @@ void SkinWindow::HandleCaptureChanged(HWND window, HWND newCapture) {
   PaintControl(pressed);
 }
 
-bool SkinWindow::TakeKeyboardFocus(HWND window) {
-  HWND focus = GetFocus();
-  if (focus == window) return true;
-  const CallOutGuard guard(*this, window);
-  if (focus) {
-    SendMessageA(focus, WM_KILLFOCUS, 0, 0);
-    if (!guard.WindowThere()) return false;
-  }
-  SetFocus(window);
-  return guard.WindowThere();
-}
-
 bool SkinWindow::ClickByKey(HWND window, const ControlRef& control) {
   const CallOutGuard guard(*this, window);
   SendToControl(control, MsgClick);
