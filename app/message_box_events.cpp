@@ -7,7 +7,7 @@
 
 #include "app/app_globals.h"
 #include "app/message_box_routines.h"
-#include "ui/model/window_model.h"
+#include "ui/model/control_ref.h"
 
 namespace {
 
@@ -50,9 +50,8 @@ void OnMessageBoxClick(HWND box, int controlId, HostedControl*, int kind) {
     return;
   }
   if (kind != ControlKind::Button) return;
-  if (const HostedControl* button = ControlOf(WindowIndexOf(box), FindControl(WindowIndexOf(box), controlId));
-      button && !button->Tag.empty()) {
-    MessageBoxResult = static_cast<int>(std::strtol(button->Tag.c_str(), nullptr, 10));
+  if (const ResolvedControl button = Resolve({box, controlId}); button && !button.Control->Control->Tag.empty()) {
+    MessageBoxResult = static_cast<int>(std::strtol(button.Control->Control->Tag.c_str(), nullptr, 10));
   }
   RemovePropA(box, kMessageBoxIconProperty);
   ReenableMessageBoxOwner();

@@ -22,31 +22,31 @@ ARGB GradientColour(ARGB value) { return value == LabelTransparentColour ? Colou
 
 }  // namespace
 
-GpFont* SkinLabel::GetFont() const { return ownFont_ ? ownFont_.Get() : DefaultFont; }
+GpFont* SkinLabel::GetFont() const { return OwnFont ? OwnFont.Get() : DefaultFont; }
 
 int SkinLabel::Create(HWND host, const std::string& text, int x, int y, int width, int height,
                       const LabelOptions& options) {
   const int visible = options.Visible.value_or(1);
 
   // A label created again (the message box re-creates its labels) replaces its old font.
-  ownFont_.Reset();
+  OwnFont.Reset();
   if (options.FontName || options.FontSize || options.FontStyle) {
     const std::string face = options.FontName ? *options.FontName : GetFontFamilyName(DefaultFont);
-    ownFont_.Reset(
+    OwnFont.Reset(
         CreateFontWithFallback(face, options.FontSize.value_or(kOwnFontSize), options.FontStyle.value_or(0)));
   }
 
-  textColour_ = options.TextColour.value_or(ColourToArgb(0x000000, 230));
-  alignment_ = options.Alignment.value_or(AlignNearCentred);
-  formatFlags_ = options.FormatFlags.value_or(StringFormatFlagsNoWrap);
-  gradientMode_ = options.GradientMode.value_or(LabelNoGradient);
-  gradientStart_ = options.GradientStart.value_or(LabelTransparentColour);
-  gradientEnd_ = options.GradientEnd.value_or(LabelTransparentColour);
-  trimming_ = options.Trimming.value_or(0);
-  hotkeyPrefix_ = options.HotkeyPrefix.value_or(0);
-  textEffect_ = options.TextEffect.value_or(TextEffectNone);
-  border_ = options.Border.value_or(0);
-  text_ = text;
+  TextColour = options.TextColour.value_or(ColourToArgb(0x000000, 230));
+  Alignment = options.Alignment.value_or(AlignNearCentred);
+  FormatFlags = options.FormatFlags.value_or(StringFormatFlagsNoWrap);
+  Gradient.Mode = options.GradientMode.value_or(LabelNoGradient);
+  Gradient.Start = options.GradientStart.value_or(LabelTransparentColour);
+  Gradient.End = options.GradientEnd.value_or(LabelTransparentColour);
+  Trimming = options.Trimming.value_or(0);
+  HotkeyPrefix = options.HotkeyPrefix.value_or(0);
+  TextEffect = options.TextEffect.value_or(TextEffectNone);
+  Border = options.Border.value_or(0);
+  LabelText = text;
 
   Register(host,
            MakeRectF(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
@@ -60,51 +60,51 @@ long SkinLabel::AccessibleRole() const { return ROLE_SYSTEM_STATICTEXT; }
 
 std::string SkinLabel::Text(std::optional<std::string> text) {
   if (text) {
-    text_ = std::move(*text);
+    LabelText = std::move(*text);
     Redraw();
     AccessibleStateChanged(WindowIndex);
   }
-  return text_;
+  return LabelText;
 }
 
 void SkinLabel::SetTextColour(ARGB colour) {
-  textColour_ = colour;
+  TextColour = colour;
   Redraw();
 }
 
 ARGB SkinLabel::GradientStart(std::optional<ARGB> value) {
   if (value) {
-    gradientStart_ = *value;
+    Gradient.Start = *value;
     Redraw();
   }
-  return gradientStart_;
+  return Gradient.Start;
 }
 
 ARGB SkinLabel::GradientEnd(std::optional<ARGB> value) {
   if (value) {
-    gradientEnd_ = *value;
+    Gradient.End = *value;
     Redraw();
   }
-  return gradientEnd_;
+  return Gradient.End;
 }
 
 int SkinLabel::GradientMode(std::optional<int> value) {
   if (value) {
-    gradientMode_ = *value;
+    Gradient.Mode = *value;
     Redraw();
   }
-  return gradientMode_;
+  return Gradient.Mode;
 }
 
 int SkinLabel::AutoContrast(std::optional<int> value) {
-  if (value) autoContrast_ = *value;
-  return autoContrast_;
+  if (value) ContrastFromBackground = *value;
+  return ContrastFromBackground;
 }
 
 LRESULT SkinLabel::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int windowIndex, int controlIndex,
                                  int present) {
   if (message == WM_DESTROY) {
-    ownFont_.Reset();  // back to the default font
+    OwnFont.Reset();  // back to the default font
   } else if (message == WM_PAINT) {
     Paint(ControlAt(windowIndex, controlIndex), present);
   }
@@ -118,19 +118,19 @@ void SkinLabel::Paint(const ControlRef& self, int present) {
   PaintControlFace(self, Bounds, 0, present, GiveUpWhen::WindowGone, ending, [&](WindowRecord& window) {
     GpGraphics* graphics = window.FrameSurface.Graphics;
     RectF rect = Bounds;
-    if (border_ != 0) draw::DrawOutline(graphics, rect, border_);
+    if (Border != 0) draw::DrawOutline(graphics, rect, Border);
     // Drawn after the outline: where it is opaque it covers its top and left lines.
-    if (gradientMode_ != LabelNoGradient) {
-      draw::FillGradientRect(graphics, rect, GradientColour(gradientStart_), GradientColour(gradientEnd_),
-                             gradientMode_);
+    if (Gradient.Mode != LabelNoGradient) {
+      draw::FillGradientRect(graphics, rect, GradientColour(Gradient.Start), GradientColour(Gradient.End),
+                             Gradient.Mode);
     }
-    if (text_.empty()) return;
+    if (LabelText.empty()) return;
     AdjustRect(2, 2, -4, -4, rect);
-    if (autoContrast_ != 0) {
-      const ARGB alpha = textColour_ & 0xFF000000u;
-      textColour_ = alpha | (IsAreaDark(window, rect) ? 0x00FFFFFFu : 0x00000000u);
+    if (ContrastFromBackground != 0) {
+      const ARGB alpha = TextColour & 0xFF000000u;
+      TextColour = alpha | (IsAreaDark(window, rect) ? 0x00FFFFFFu : 0x00000000u);
     }
-    DrawTextInRect(rect, graphics, text_, GetFont(), textColour_, alignment_, trimming_, hotkeyPrefix_, formatFlags_,
-                   textEffect_);
+    DrawTextInRect(rect, graphics, LabelText, GetFont(), TextColour, Alignment, Trimming, HotkeyPrefix, FormatFlags,
+                   TextEffect);
   });
 }

@@ -59,7 +59,7 @@ class SkinLabel : public SkinControl {
   std::string Text(std::optional<std::string> text = std::nullopt);
 
   // The label's text; static text.
-  std::string AccessibleName() const override { return text_; }
+  std::string AccessibleName() const override { return LabelText; }
   long AccessibleRole() const override;
   void SetTextColour(ARGB colour);
   ARGB GradientStart(std::optional<ARGB> value = std::nullopt);
@@ -69,25 +69,27 @@ class SkinLabel : public SkinControl {
   int AutoContrast(std::optional<int> value = std::nullopt);
 
   // The colour the text was last drawn in (automatic contrast rewrites it at every paint).
-  ARGB GetTextColour() const { return textColour_; }
+  ARGB GetTextColour() const { return TextColour; }
   // The default font, or the label's own.
   GpFont* GetFont() const;
-  bool HasOwnFont() const { return static_cast<bool>(ownFont_); }
+  bool HasOwnFont() const { return static_cast<bool>(OwnFont); }
 
  private:
   void Paint(const ControlRef& self, int present);
 
-  std::string text_;
-  GdipFont ownFont_;  // empty: the default font
-  int alignment_ = AlignNearCentred;
-  int formatFlags_ = StringFormatFlagsNoWrap;
-  int trimming_ = 0;
-  int hotkeyPrefix_ = 0;
-  ARGB textColour_ = 0xE6000000u;  // black alpha 230
-  int gradientMode_ = LabelNoGradient;
-  ARGB gradientStart_ = LabelTransparentColour;
-  ARGB gradientEnd_ = LabelTransparentColour;
-  int textEffect_ = 0;
-  ARGB border_ = 0;
-  int autoContrast_ = 0;
+  std::string LabelText;
+  GdipFont OwnFont;  // empty: the default font
+  int Alignment = AlignNearCentred;
+  int FormatFlags = StringFormatFlagsNoWrap;
+  int Trimming = 0;
+  int HotkeyPrefix = 0;
+  ARGB TextColour = 0xE6000000u;  // black alpha 230
+  struct {
+    int Mode = LabelNoGradient;
+    ARGB Start = LabelTransparentColour;
+    ARGB End = LabelTransparentColour;
+  } Gradient;
+  int TextEffect = 0;
+  ARGB Border = 0;
+  int ContrastFromBackground = 0;
 };
