@@ -47,7 +47,7 @@ bool PaintControlsOver(WindowRecord& window, const RectF& area) {
   for (const auto& control : window.ControlTable) {
     if ((control->Visible & kVisibleBit) && RectsOverlap(control->Bounds, area)) ids.push_back(control->ControlId);
   }
-  auto stillThere = [&] { return FindRecord(WindowIndexOf(hwnd)) == &window; };
+  auto stillThere = [&] { return ResolveWindow(hwnd).Window == &window; };
   for (int id : ids) {
     if (!stillThere()) return false;
     const ControlRef control{hwnd, id};
