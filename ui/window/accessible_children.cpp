@@ -52,6 +52,7 @@ AccessibleSnapshot TakeAccessibleSnapshot(const SkinWindow& skin) {
   snapshot.WindowState = skin.WindowEnabled ? 0 : STATE_SYSTEM_UNAVAILABLE;
   const WindowRecord* record = FindRecord(skin.WindowIndex);
   if (!record) return snapshot;
+  snapshot.Children.reserve(record->ControlTable.size());
   for (std::size_t i = 0; i < record->ControlTable.size(); ++i) {
     const ControlRecord& control = *record->ControlTable[i];
     std::string name = IsIconControl(skin, control) ? std::string() : control.Control->AccessibleName();
