@@ -202,6 +202,30 @@ TEST_F(WindowAccessibleTest, AnObjectOutlivingItsWindowFailsCleanly) {
   EXPECT_EQ(object->Release(), 0u) << "the window's reference went with it";
 }
 
+// The window's record names the object only while the window holds it: a control that
+// changes while the window is undone (here from the hook of another control that goes)
+// must not reach an object the window has let go of, which may be gone already.
+TEST_F(WindowAccessibleTest, TheRecordLetsGoOfTheObjectWhenTheWindowIsUndone) {
+  RepairWindow w;
+  IAccessible* object = ObjectOf(w.host);
+  ASSERT_NE(object, nullptr);
+  const WindowRecord* record = FindRecord(w.skin.WindowIndex);
+  ASSERT_NE(record, nullptr);
+  EXPECT_NE(record->AccessibleChanges, nullptr);
+  object->Release();  // the window's reference is the last one
+
+  bool hookRan = false;
+  const AccessibleChangeSink* named = nullptr;
+  w.label.EventTable.emplace_back(WM_DESTROY, [&](int windowIndex, int, WPARAM, LPARAM, int) {
+    hookRan = true;
+    if (const WindowRecord* still = FindRecord(windowIndex)) named = still->AccessibleChanges;
+    w.repair.Disabled(1);
+  });
+  w.skin.Detach(w.host);
+  EXPECT_TRUE(hookRan);
+  EXPECT_EQ(named, nullptr);
+}
+
 TEST_F(WindowAccessibleTest, RaisesEventsForFocusStatesNamesAndVisibility) {
   WinEventRecorder events;
   ASSERT_TRUE(events.Hooked());

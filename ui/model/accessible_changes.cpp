@@ -1,13 +1,9 @@
 #include "ui/model/accessible_changes.h"
 
-namespace {
-
-AccessibleChangeHandler Handler = nullptr;
-
-}  // namespace
-
-void SetAccessibleChangeHandler(AccessibleChangeHandler handler) { Handler = handler; }
+#include "ui/model/window_model.h"
 
 void AccessibleStateChanged(int windowIndex) {
-  if (Handler && windowIndex > 0) Handler(windowIndex);
+  if (const WindowRecord* record = FindRecord(windowIndex); record && record->AccessibleChanges) {
+    record->AccessibleChanges->ReportChanges();
+  }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/model/accessible_changes.h"
 #include "ui/model/geometry.h"
 #include "ui/model/hosted_control.h"
 #include "ui/model/surface.h"
@@ -45,6 +46,7 @@ struct WindowRecord {
   std::vector<std::unique_ptr<ControlRecord>> ControlTable;  // paint order
   std::vector<ControlTimer> ControlTimers;  // the controls' running timers
   HDC LastPresented = nullptr;  // the surface the window last showed; null: another one
+  AccessibleChangeSink* AccessibleChanges = nullptr;  // the window's accessible object, once made
 };
 
 // Every skinned window of the process, in attach order.

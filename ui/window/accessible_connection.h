@@ -3,10 +3,19 @@
 // still holds the object gets failures from then on.
 #pragma once
 
-class AccessibleConnection {
+#include "ui/model/accessible_changes.h"
+
+struct IAccessible;
+
+class AccessibleConnection : public AccessibleChangeSink {
  public:
-  // Cuts the object off from its window and drops the window's reference.
+  // Cuts the object off from its window (and its window's record) and drops the window's
+  // reference.
   virtual void Disconnect() = 0;
+  // Raises the name changes of the window and its icon after its title changed.
+  virtual void ReportTitleChange() = 0;
+  // The object itself, as handed to clients.
+  virtual IAccessible* Object() = 0;
 
  protected:
   ~AccessibleConnection() = default;

@@ -1,11 +1,11 @@
-// The Active Accessibility face of a skinned window: an IAccessible for its client area
-// whose children are the window's controls, in the order of its control table (the Tab
-// order). Child id n (1-based) is control n of the table: hiding or showing a control keeps
-// every id, hidden controls read as invisible. While the window is disabled (a modal box of
-// its own is open) it and its controls read as unavailable and take no press.
+// The Active Accessibility face of a skinned window, as its window procedure sees it: the
+// answer to WM_GETOBJECT and the events after each message. The object itself is in
+// window_accessible_object.h, its children in accessible_children.h.
 #pragma once
 
 #include <windows.h>
+
+#include "ui/window/accessible_children.h"
 
 class SkinWindow;
 
@@ -26,7 +26,3 @@ void ReportAccessibleChanges(SkinWindow& skin, HWND window);
 // Raises the name changes of the window and its icon after its title changed, once a
 // client holds the window's object.
 void ReportTitleChange(SkinWindow& skin);
-
-// The child id of control `controlIndex` of window `windowIndex`; 0 when it is not a valid
-// index.
-long AccessibleChildId(int windowIndex, int controlIndex);
