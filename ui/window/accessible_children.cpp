@@ -41,9 +41,9 @@ long AccessibleControlState(const SkinWindow& skin, int controlIndex, bool windo
   if (record.Control->Disabled != 0 || !windowEnabled) state |= STATE_SYSTEM_UNAVAILABLE;
   if (record.Visible == 0) state |= STATE_SYSTEM_INVISIBLE;
   if (IsTabStop(record, skin.IconControl.ControlId)) state |= STATE_SYSTEM_FOCUSABLE;
-  if (skin.FocusControl == controlIndex && windowHasFocus) state |= STATE_SYSTEM_FOCUSED;
-  if (skin.HoverControl == controlIndex) state |= STATE_SYSTEM_HOTTRACKED;
-  if (skin.Pressing != 0 && skin.PressedControl == controlIndex) state |= STATE_SYSTEM_PRESSED;
+  if (skin.FocusControl.Id() == record.ControlId && windowHasFocus) state |= STATE_SYSTEM_FOCUSED;
+  if (skin.HoverControl.Id() == record.ControlId) state |= STATE_SYSTEM_HOTTRACKED;
+  if (skin.Pressing != 0 && skin.PressedControl.Id() == record.ControlId) state |= STATE_SYSTEM_PRESSED;
   return state;
 }
 

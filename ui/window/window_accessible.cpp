@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "ui/model/call_out_guard.h"
 #include "ui/model/window_model.h"
 #include "ui/window/accessible_children.h"
 #include "ui/window/skin_window.h"
@@ -13,7 +14,7 @@ namespace {
 SkinWindow* LiveSkin(HWND window) {
   if (!IsWindow(window)) return nullptr;
   auto* skin = static_cast<SkinWindow*>(GetPropA(window, kSkinWindowProperty));
-  return skin && skin->IsAttachedTo(window) ? skin : nullptr;
+  return skin && IsSkinnedBy(*skin, window) ? skin : nullptr;
 }
 
 }  // namespace
@@ -32,15 +33,13 @@ LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam) {
 
 void ReportAccessibleChanges(SkinWindow& skin, HWND window) {
   if (skin.Accessible) {
+    const CallOutGuard guard(skin, window);
     skin.Accessible->ReportChanges();
-    if (!skin.IsAttachedTo(window)) return;
+    if (!guard.WindowThere()) return;
   }
   // The focus: the control that has it while the window has the keyboard focus.
-  int focusId = 0;
-  if (IsValidIndex(skin.WindowIndex, skin.FocusControl, true)) {
-    const ControlRecord& record = ControlRecordOf(skin.WindowIndex, skin.FocusControl);
-    if (record.Visible != 0) focusId = record.ControlId;
-  }
+  const ResolvedControl focus = Resolve({window, skin.FocusControl.Id()});
+  const int focusId = focus && focus.Control->Visible != 0 ? focus.Control->ControlId : 0;
   if (focusId == skin.ReportedFocusId) return;
   // A window without the keyboard focus only takes note: when it gets the focus, the
   // reported id is cleared and the control is reported then.
@@ -48,7 +47,7 @@ void ReportAccessibleChanges(SkinWindow& skin, HWND window) {
   skin.ReportedFocusId = focusId;
   if (!skin.HasKeyboardFocus) return;
   if (focusId != 0) {
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, AccessibleChildId(skin.WindowIndex, skin.FocusControl));
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, AccessibleChildId(focus.WindowIndex, focus.ControlIndex));
   } else if (hadChild) {
     NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, CHILDID_SELF);
   }

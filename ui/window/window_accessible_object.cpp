@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/engine/text_codec.h"
+#include "ui/model/call_out_guard.h"
 #include "ui/model/window_model.h"
 #include "ui/window/accessible_children.h"
 #include "ui/window/accessible_navigation.h"
@@ -96,8 +97,8 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     SkinWindow* skin = Skin();
     if (!skin) return;
     std::vector<AccessibleEvent> events{{EVENT_OBJECT_NAMECHANGE, CHILDID_SELF}};
-    if (const long icon = AccessibleChildId(skin->WindowIndex, FindControl(skin->WindowIndex, skin->IconControl.ControlId));
-        icon != 0) {
+    const ResolvedControl iconControl = ::Resolve(ControlRef{window_, skin->IconControl.ControlId});
+    if (const long icon = AccessibleChildId(iconControl.WindowIndex, iconControl.ControlIndex); icon != 0) {
       events.push_back({EVENT_OBJECT_NAMECHANGE, icon});
     }
     Raise(events);
@@ -332,7 +333,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   ~WindowAccessible() = default;
 
   // The window's skin while this object is connected to it; null once it is not.
-  SkinWindow* Skin() const { return skin_ && skin_->IsAttachedTo(window_) ? skin_ : nullptr; }
+  SkinWindow* Skin() const { return skin_ && IsSkinnedBy(*skin_, window_) ? skin_ : nullptr; }
 
   // A text property of the window (index 0) or of a listed control: the result cleared,
   // the child checked, then `text(skin, index)` handed over; S_FALSE for an empty text.
