@@ -13,6 +13,7 @@
 #include "app/message_box.h"
 #include "res/resource_ids.h"
 #include "ui/engine/embedded_resource.h"
+#include "ui/engine/scope_exit.h"
 #include "ui/window/skin_window.h"
 
 namespace {
@@ -31,14 +32,6 @@ constexpr const char* kInfoTip = "点击上方按钮，修复易语言静态编�
 // True while a click is being handled. Its message box or dialog disables the main window,
 // but messages posted to the window still arrive, and both use objects there is only one of.
 bool HandlingClick = false;
-
-class ClickInProgress {
- public:
-  ClickInProgress() { HandlingClick = true; }
-  ~ClickInProgress() { HandlingClick = false; }
-  ClickInProgress(const ClickInProgress&) = delete;
-  ClickInProgress& operator=(const ClickInProgress&) = delete;
-};
 
 // True while the picture dialog is open; CloseHeldBack: a close of the main window came
 // meanwhile. The dialog is a window the main window owns: destroying the main window would
@@ -60,17 +53,6 @@ LRESULT CALLBACK MainWindowGuard(HWND window, UINT message, WPARAM wParam, LPARA
   return CallWindowProcA(SkinnedMainProcedure, window, message, wParam, lParam);
 }
 
-class PictureDialogOpen {
- public:
-  PictureDialogOpen() {
-    ChoosingPicture = true;
-    CloseHeldBack = false;
-  }
-  ~PictureDialogOpen() { ChoosingPicture = false; }
-  PictureDialogOpen(const PictureDialogOpen&) = delete;
-  PictureDialogOpen& operator=(const PictureDialogOpen&) = delete;
-};
-
 void RepairAndReport() {
   const RepairMessage message = RepairMessageFor(LinkerConfigRepair());
   MessageBoxOptions options;
@@ -83,7 +65,9 @@ void RepairAndReport() {
 void ChooseBackgroundPicture() {
   std::optional<std::string> path;
   {
-    const PictureDialogOpen open;
+    ChoosingPicture = true;
+    CloseHeldBack = false;
+    const ScopeExit dialogClosed{[] { ChoosingPicture = false; }};
     path = ChoosePictureFile(MainWindowHandle);
   }
   if (CloseHeldBack) {
@@ -130,7 +114,8 @@ void OnMainWindowCreated(HWND window) {
 
 void OnMainWindowClick(HWND, int controlId, HostedControl*, int kind) {
   if (HandlingClick || controlId == 0) return;
-  const ClickInProgress clickInProgress;
+  HandlingClick = true;
+  const ScopeExit clickHandled{[] { HandlingClick = false; }};
   if (kind == ControlKind::Button && controlId == RepairButton->GetId()) {
     RepairAndReport();
   } else if (kind == ControlKind::CaptionButton && MainSkin->CaptionButtonKind(controlId) == CaptionSkin) {

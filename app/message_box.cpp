@@ -10,6 +10,7 @@
 #include "app/message_box_metrics.h"
 #include "app/message_box_routines.h"
 #include "ui/engine/engine_globals.h"
+#include "ui/engine/scope_exit.h"
 #include "ui/engine/skin_class.h"
 #include "ui/engine/text_codec.h"
 #include "ui/model/window_model.h"
@@ -32,13 +33,6 @@ constexpr int kLabelFormatFlags = 0x800;  // StringFormatFlagsMeasureTrailingSpa
 
 // The box's globals serve one box at a time: a box asked for while one is open is refused.
 bool BoxOpen = false;
-
-struct OpenBoxGuard {
-  OpenBoxGuard() { BoxOpen = true; }
-  ~OpenBoxGuard() { BoxOpen = false; }
-  OpenBoxGuard(const OpenBoxGuard&) = delete;
-  OpenBoxGuard& operator=(const OpenBoxGuard&) = delete;
-};
 
 void MoveToScreenCentre(HWND box, int width, int height) {
   MoveWindow(box, CentredMessageBoxOrigin(GetSystemMetrics(SM_CXSCREEN), width),
@@ -145,7 +139,8 @@ void RunModalLoop(HWND box) {
 
 int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions& options) {
   if (BoxOpen) return kCancelCode;
-  const OpenBoxGuard guard;
+  BoxOpen = true;
+  const ScopeExit boxClosed{[] { BoxOpen = false; }};
 
   const int buttonSet = options.ButtonSet.value_or(0);
   const std::string caption = options.Caption.value_or(kDefaultCaption);

@@ -2,24 +2,21 @@
 
 #include <vector>
 
+#include "ui/engine/handle_owner.h"
+
 namespace {
 
-class RegistryKey {
- public:
-  RegistryKey(HKEY root, const std::string& subKey) {
-    if (RegOpenKeyExA(root, subKey.c_str(), 0, KEY_QUERY_VALUE, &key_) != ERROR_SUCCESS) key_ = nullptr;
-  }
-  ~RegistryKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  RegistryKey(const RegistryKey&) = delete;
-  RegistryKey& operator=(const RegistryKey&) = delete;
-
-  HKEY Get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
+struct CloseRegistryKey {
+  void operator()(HKEY key) const { RegCloseKey(key); }
 };
+using RegistryKeyOwner = HandleOwner<HKEY, CloseRegistryKey>;
+
+// Opens `subKey` of `root` for reading values; empty when it cannot be opened.
+RegistryKeyOwner OpenKeyForReading(HKEY root, const std::string& subKey) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, subKey.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
+  return RegistryKeyOwner{key};
+}
 
 // Text up to the first zero byte, or all of it when there is none.
 std::string TextOf(const char* data, std::size_t size) {
@@ -62,16 +59,16 @@ std::string ExpandEnvironment(const std::string& text) {
 }  // namespace
 
 bool HasDefaultValue(HKEY root, const std::string& subKey) {
-  RegistryKey key(root, subKey);
-  return key.Get() && RegQueryValueExA(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  const RegistryKeyOwner key = OpenKeyForReading(root, subKey);
+  return key && RegQueryValueExA(key, nullptr, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 std::string ReadDefaultValueText(HKEY root, const std::string& subKey) {
-  RegistryKey key(root, subKey);
-  if (!key.Get()) return {};
+  const RegistryKeyOwner key = OpenKeyForReading(root, subKey);
+  if (!key) return {};
   DWORD type = REG_NONE;
   std::vector<char> data;
-  if (!QueryDefaultValue(key.Get(), type, data)) return {};
+  if (!QueryDefaultValue(key, type, data)) return {};
   if (type == REG_SZ) return TextOf(data.data(), data.size());
   if (type == REG_EXPAND_SZ) return ExpandEnvironment(TextOf(data.data(), data.size()));
   return {};

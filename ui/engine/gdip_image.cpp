@@ -18,17 +18,10 @@ GUID TimeDimension() {
 
 constexpr PROPID kFrameDelayTag = 0x5100;
 
-template <typename Image>
-void DisposeImage(Image*& image) {
-  if (image) GdipDisposeImage(image);
-  image = nullptr;
-}
 constexpr WORD kTypeLong = 4;
 constexpr WORD kTypeSLong = 9;
 
 }  // namespace
-
-GdipImage::~GdipImage() { Dispose(); }
 
 GdipImage::GdipImage(const GdipImage& other) { CopyFrom(other); }
 
@@ -36,21 +29,6 @@ GdipImage& GdipImage::operator=(const GdipImage& other) {
   if (this != &other) {
     Dispose();
     CopyFrom(other);
-  }
-  return *this;
-}
-
-GdipImage::GdipImage(GdipImage&& other) noexcept
-    : Handle(std::exchange(other.Handle, nullptr)),
-      StreamMemory(std::exchange(other.StreamMemory, nullptr)),
-      PixelOwner(std::exchange(other.PixelOwner, nullptr)) {}
-
-GdipImage& GdipImage::operator=(GdipImage&& other) noexcept {
-  if (this != &other) {
-    Dispose();
-    Handle = std::exchange(other.Handle, nullptr);
-    StreamMemory = std::exchange(other.StreamMemory, nullptr);
-    PixelOwner = std::exchange(other.PixelOwner, nullptr);
   }
   return *this;
 }
@@ -72,26 +50,25 @@ void GdipImage::CopyFrom(const GdipImage& other) {
   if (other.PixelOwner) {
     GpBitmap* copy = nullptr;
     if (GdipCloneBitmapAreaI(0, 0, other.Width(), other.Height(), PixelFormat32bppARGB,
-                             static_cast<GpBitmap*>(other.Handle), &copy) == Ok) {
-      Handle = copy;
+                             static_cast<GpBitmap*>(other.GetHandle()), &copy) == Ok) {
+      Handle.Reset(copy);
     }
     return;
   }
   GpImage* copy = nullptr;
-  if (GdipCloneImage(other.Handle, &copy) == Ok) Handle = copy;
+  if (GdipCloneImage(other.Handle, &copy) == Ok) Handle.Reset(copy);
 }
 
 void GdipImage::Dispose() {
   // The image may still read from the stream memory: it goes first.
-  DisposeImage(Handle);
-  if (StreamMemory) GlobalFree(StreamMemory);
-  StreamMemory = nullptr;
-  DisposeImage(PixelOwner);
+  Handle.Reset();
+  StreamMemory.Reset();
+  PixelOwner.Reset();
 }
 
 GpImage* GdipImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Dispose();
-  StreamMemory = GlobalAlloc(GMEM_NOT_BANKED, bytes.size());
+  StreamMemory.Reset(GlobalAlloc(GMEM_NOT_BANKED, bytes.size()));
   if (!StreamMemory) return nullptr;
   bool loaded = false;
   if (void* block = GlobalLock(StreamMemory)) {
@@ -99,15 +76,17 @@ GpImage* GdipImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
     GlobalUnlock(StreamMemory);
     IStream* stream = nullptr;
     if (!bytes.empty() && CreateStreamOnHGlobal(StreamMemory, FALSE, &stream) == S_OK) {
-      loaded = GdipLoadImageFromStream(stream, &Handle) == Ok && Handle;
+      GpImage* image = nullptr;
+      const bool decoded = GdipLoadImageFromStream(stream, &image) == Ok;
+      Handle.Reset(image);
+      loaded = decoded && Handle;
       // GDI+ holds its own reference to the stream for as long as it needs it.
       stream->Release();
     }
   }
   if (!loaded) {
-    DisposeImage(Handle);
-    GlobalFree(StreamMemory);
-    StreamMemory = nullptr;
+    Handle.Reset();
+    StreamMemory.Reset();
   }
   return Handle;
 }
@@ -115,7 +94,8 @@ GpImage* GdipImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
 GpImage* GdipImage::LoadFromFile(const std::string& path) {
   Dispose();
   const std::wstring wide = AnsiToWide(path, CP_ACP);
-  if (GdipLoadImageFromFile(wide.c_str(), &Handle) != Ok) Handle = nullptr;
+  GpImage* image = nullptr;
+  if (GdipLoadImageFromFile(wide.c_str(), &image) == Ok) Handle.Reset(image);
   return Handle;
 }
 
@@ -123,7 +103,7 @@ bool GdipImage::CreateFromPixels(int width, int height, int stride, PixelFormat 
   Dispose();
   GpBitmap* bitmap = nullptr;
   const bool ok = GdipCreateBitmapFromScan0(width, height, stride, format, pixels, &bitmap) == Ok;
-  Handle = ok ? bitmap : nullptr;
+  if (ok) Handle.Reset(bitmap);
   return ok;
 }
 
@@ -138,7 +118,7 @@ GpImage* GdipImage::LoadFromIcon(HICON icon) {
 
   auto fromIcon = [&] {
     GpBitmap* bitmap = nullptr;
-    if (GdipCreateBitmapFromHICON(icon, &bitmap) == Ok) Handle = bitmap;
+    if (GdipCreateBitmapFromHICON(icon, &bitmap) == Ok) Handle.Reset(bitmap);
   };
 
   if (colour.bmBitsPixel < 32) {
@@ -151,12 +131,12 @@ GpImage* GdipImage::LoadFromIcon(HICON icon) {
   // A 32-bit icon: read its pixels with the fourth byte taken as alpha. The
   // locked memory may be a temporary copy that unlocking frees, so the rows are
   // copied into a bitmap of the image's own while the lock is held.
-  HBITMAP copy = static_cast<HBITMAP>(CopyImage(info.hbmColor, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  GdiBitmapOwner copy{static_cast<HBITMAP>(CopyImage(info.hbmColor, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR))};
   DeleteObject(info.hbmColor);
   if (info.hbmMask) DeleteObject(info.hbmMask);
   GpBitmap* owner = nullptr;
   GdipCreateBitmapFromHBITMAP(copy, nullptr, &owner);
-  PixelOwner = owner;
+  PixelOwner.Reset(owner);
   if (PixelOwner) {
     PixelFormat format = 0;
     GdipGetImagePixelFormat(PixelOwner, &format);
@@ -166,19 +146,20 @@ GpImage* GdipImage::LoadFromIcon(HICON icon) {
     // width four-byte pixels.
     const bool fourBytes = ((format >> 8) & 0xFF) == 32;
     if (fourBytes && GdipBitmapLockBits(PixelOwner, &whole, ImageLockModeRead, format, &source) == Ok) {
-      GpBitmap* pixels = nullptr;
+      GpBitmap* created = nullptr;
+      const bool made = GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &created) == Ok;
+      BitmapOwner pixels{created};
       BitmapData target{};
-      if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &pixels) == Ok &&
-          GdipBitmapLockBits(pixels, &whole, ImageLockModeWrite, PixelFormat32bppARGB, &target) == Ok) {
+      if (made && GdipBitmapLockBits(pixels, &whole, ImageLockModeWrite, PixelFormat32bppARGB, &target) == Ok) {
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
         for (int y = 0; y < height; ++y) {
           std::memcpy(static_cast<BYTE*>(target.Scan0) + static_cast<std::ptrdiff_t>(y) * target.Stride,
                       static_cast<const BYTE*>(source.Scan0) + static_cast<std::ptrdiff_t>(y) * source.Stride,
                       rowBytes);
         }
-        if (GdipBitmapUnlockBits(pixels, &target) == Ok) Handle = std::exchange(pixels, nullptr);
+        if (GdipBitmapUnlockBits(pixels, &target) == Ok) Handle.Reset(pixels.Disown());
       }
-      DisposeImage(pixels);
+      pixels.Reset();
       GdipBitmapUnlockBits(PixelOwner, &source);
     }
   }
@@ -186,7 +167,7 @@ GpImage* GdipImage::LoadFromIcon(HICON icon) {
   for (int y = 0; Handle && y < height && !softEdge; ++y) {
     for (int x = 0; x < width; ++x) {
       ARGB pixel = 0;
-      GdipBitmapGetPixel(static_cast<GpBitmap*>(Handle), x, y, &pixel);
+      GdipBitmapGetPixel(static_cast<GpBitmap*>(Handle.Get()), x, y, &pixel);
       const unsigned alpha = pixel >> 24;
       if (alpha >= 1 && alpha <= 254) {
         softEdge = true;
@@ -194,11 +175,11 @@ GpImage* GdipImage::LoadFromIcon(HICON icon) {
       }
     }
   }
-  if (copy) DeleteObject(copy);
+  copy.Reset();
 
   if (!softEdge) {
-    DisposeImage(Handle);
-    DisposeImage(PixelOwner);
+    Handle.Reset();
+    PixelOwner.Reset();
     fromIcon();
   }
   return Handle;
@@ -207,7 +188,7 @@ GpImage* GdipImage::LoadFromIcon(HICON icon) {
 GpImage* GdipImage::LoadFromHBitmap(HBITMAP bitmap) {
   Dispose();
   GpBitmap* image = nullptr;
-  if (GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &image) == Ok) Handle = image;
+  if (GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &image) == Ok) Handle.Reset(image);
   return Handle;
 }
 
@@ -225,7 +206,7 @@ int GdipImage::Height() const {
 
 ARGB GdipImage::GetPixel(int x, int y) const {
   ARGB pixel = 0;
-  if (!Handle || GdipBitmapGetPixel(static_cast<GpBitmap*>(Handle), x, y, &pixel) != Ok) return 0;
+  if (!Handle || GdipBitmapGetPixel(static_cast<GpBitmap*>(Handle.Get()), x, y, &pixel) != Ok) return 0;
   return pixel;
 }
 

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "ui/engine/gdiplus_api.h"
+#include "ui/engine/gdiplus_owners.h"
+#include "ui/engine/win32_owners.h"
 
 class GdipImage {
  public:
   GdipImage() = default;
-  ~GdipImage();  // releases the image
+  ~GdipImage() { Dispose(); }  // the image before the memory it may read from
   GdipImage(const GdipImage& other);  // an independent copy of the picture (Clone)
   GdipImage& operator=(const GdipImage& other);
-  GdipImage(GdipImage&& other) noexcept;
-  GdipImage& operator=(GdipImage&& other) noexcept;
+  // A move frees what the target held in the order of Dispose (the fields' order).
+  GdipImage(GdipImage&& other) noexcept = default;
+  GdipImage& operator=(GdipImage&& other) noexcept = default;
 
   GdipImage Clone() const { return GdipImage(*this); }
 
@@ -33,9 +36,12 @@ class GdipImage {
   GpImage* LoadFromIcon(HICON icon);
   GpImage* LoadFromHBitmap(HBITMAP bitmap);
 
-  GpImage* GetHandle() const { return Handle; }
-  // Takes `handle` over without releasing the image held before.
-  void SetHandle(GpImage* handle) { Handle = handle; }
+  GpImage* GetHandle() const { return Handle.Get(); }
+  // Takes `handle` over without releasing the image held before (its holder keeps it).
+  void SetHandle(GpImage* handle) {
+    Handle.Disown();
+    Handle.Reset(handle);
+  }
 
   int Width() const;
   int Height() const;
@@ -48,13 +54,13 @@ class GdipImage {
   bool SelectFrame(int index);
   void RotateFlip(RotateFlipType type);
 
-  HGLOBAL GetStreamMemory() const { return StreamMemory; }
-  GpBitmap* GetPixelOwner() const { return PixelOwner; }
+  HGLOBAL GetStreamMemory() const { return StreamMemory.Get(); }
+  GpBitmap* GetPixelOwner() const { return PixelOwner.Get(); }
 
  private:
   void CopyFrom(const GdipImage& other);
 
-  GpImage* Handle = nullptr;
-  HGLOBAL StreamMemory = nullptr;  // encoded bytes GDI+ may read while the image lives
-  GpBitmap* PixelOwner = nullptr;  // bitmap an alpha icon's pixels were copied from; the image owns its own
+  ImageOwner Handle;
+  GlobalMemoryOwner StreamMemory;  // encoded bytes GDI+ may read while the image lives
+  BitmapOwner PixelOwner;          // bitmap an alpha icon's pixels were copied from; the image owns its own
 };

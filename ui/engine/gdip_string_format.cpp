@@ -1,44 +1,23 @@
 #include "ui/engine/gdip_string_format.h"
 
-#include <utility>
-
-GdipStringFormat::~GdipStringFormat() { Delete(); }
-
 GdipStringFormat::GdipStringFormat(const GdipStringFormat& other) {
-  if (other.Handle && GdipCloneStringFormat(other.Handle, &Handle) != Ok) Handle = nullptr;
+  GpStringFormat* copy = nullptr;
+  if (other.Handle && GdipCloneStringFormat(other.Handle, &copy) == Ok) Handle.Reset(copy);
 }
 
 GdipStringFormat& GdipStringFormat::operator=(const GdipStringFormat& other) {
-  if (this != &other) {
-    GdipStringFormat copy(other);
-    *this = std::move(copy);
-  }
+  if (this != &other) *this = GdipStringFormat(other);
   return *this;
 }
 
-GdipStringFormat::GdipStringFormat(GdipStringFormat&& other) noexcept
-    : Handle(std::exchange(other.Handle, nullptr)) {}
-
-GdipStringFormat& GdipStringFormat::operator=(GdipStringFormat&& other) noexcept {
-  if (this != &other) {
-    Delete();
-    Handle = std::exchange(other.Handle, nullptr);
-  }
-  return *this;
-}
-
-void GdipStringFormat::Delete() {
-  if (Handle) {
-    GdipDeleteStringFormat(Handle);
-    Handle = nullptr;
-  }
-}
+void GdipStringFormat::Delete() { Handle.Reset(); }
 
 void GdipStringFormat::FromGenericTypographic() {
   Delete();
   GpStringFormat* generic = nullptr;
   if (GdipStringFormatGetGenericTypographic(&generic) != Ok || !generic) return;
-  if (GdipCloneStringFormat(generic, &Handle) != Ok) Handle = nullptr;
+  GpStringFormat* copy = nullptr;
+  if (GdipCloneStringFormat(generic, &copy) == Ok) Handle.Reset(copy);
 }
 
 bool GdipStringFormat::SetAlign(StringAlignment align) {

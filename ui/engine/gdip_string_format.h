@@ -2,15 +2,15 @@
 #pragma once
 
 #include "ui/engine/gdiplus_api.h"
+#include "ui/engine/gdiplus_owners.h"
 
 class GdipStringFormat {
  public:
   GdipStringFormat() = default;
-  ~GdipStringFormat();  // deletes the format
   GdipStringFormat(const GdipStringFormat& other);  // an independent copy (Clone)
   GdipStringFormat& operator=(const GdipStringFormat& other);
-  GdipStringFormat(GdipStringFormat&& other) noexcept;
-  GdipStringFormat& operator=(GdipStringFormat&& other) noexcept;
+  GdipStringFormat(GdipStringFormat&& other) noexcept = default;
+  GdipStringFormat& operator=(GdipStringFormat&& other) noexcept = default;
 
   GdipStringFormat Clone() const { return GdipStringFormat(*this); }
 
@@ -23,8 +23,8 @@ class GdipStringFormat {
   bool SetHotkeyPrefix(HotkeyPrefix prefix);
   bool SetFlags(INT flags);
   int GetAlign() const;
-  GpStringFormat* GetHandle() const { return Handle; }
+  GpStringFormat* GetHandle() const { return Handle.Get(); }
 
  private:
-  GpStringFormat* Handle = nullptr;
+  StringFormatOwner Handle;  // deleted with the object
 };

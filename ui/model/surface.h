@@ -2,18 +2,20 @@
 #pragma once
 
 #include "ui/engine/gdiplus_api.h"
+#include "ui/engine/gdiplus_owners.h"
+#include "ui/engine/win32_owners.h"
 
 struct Surface {
-  HDC Dc = nullptr;
-  HBITMAP Bitmap = nullptr;
-  HBITMAP OldBitmap = nullptr;
-  GpGraphics* Graphics = nullptr;
+  // In the order they are released: the graphics, the DC's own bitmap selected back in,
+  // the DIB, the DC. A move into a surface releases what it held in this order too.
+  GraphicsOwner Graphics;
+  SelectedBitmapOwner OldBitmap;
+  GdiBitmapOwner Bitmap;
+  MemoryDcOwner Dc;
 
   Surface() = default;
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-  Surface(Surface&& other) noexcept;
-  Surface& operator=(Surface&& other) noexcept;
+  Surface(Surface&& other) noexcept = default;
+  Surface& operator=(Surface&& other) noexcept = default;
   ~Surface() { Release(); }
 
   // Makes a memory DC compatible with `reference` (null: the screen) and builds the
@@ -21,13 +23,10 @@ struct Surface {
   void Open(HDC reference, int width, int height);
   // Deletes the graphics, puts the old bitmap back, deletes the DC. Safe when empty.
   void Release();
-  explicit operator bool() const { return Dc != nullptr; }
+  explicit operator bool() const { return Dc.Get() != nullptr; }
 };
 
-// (Re)builds one surface on an existing memory DC: the old graphics and bitmap go, a new
+// (Re)builds `surface` on its existing memory DC: the old graphics and bitmap go, a new
 // bottom-up 32-bit DIB of width x height is selected, and a GDI+ graphics with anti-aliased
 // drawing and anti-aliased grid-fitted text is made on the DC.
-void CreateSurface(int width, int height, HDC dc, HBITMAP& bitmap, HBITMAP& oldBitmap, GpGraphics*& graphics);
-inline void CreateSurface(int width, int height, Surface& surface) {
-  CreateSurface(width, height, surface.Dc, surface.Bitmap, surface.OldBitmap, surface.Graphics);
-}
+void CreateSurface(int width, int height, Surface& surface);

@@ -39,7 +39,7 @@ struct WindowRecord {
   int StretchPicture = 0;
   int LayerAlpha = 0;          // -1: not layered; else layered with this background opacity
   HWND Hwnd = nullptr;
-  HDC WindowDc = nullptr;      // GetDC of the window for its whole skinned life
+  WindowDcOwner WindowDc;      // GetDC of the window for its whole skinned life
   Surface PresentSurface;      // source of layered updates (layered windows, or after a fade)
   Surface BackgroundSurface;   // background colour, picture and icon
   Surface FrameSurface;        // maximal track size; every frame is composed here

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/engine/gdip_image.h"
+#include "ui/engine/win32_owners.h"
 #include "ui/model/hosted_control.h"
 #include "ui/model/input_targets.h"
 
@@ -76,7 +77,7 @@ struct WindowState {
   int Pressing = 0;
   int FrameStyle = 0;            // 1 picture-shaped, 0 square corners, other: rounded
   int ShowFocusFrame = 0;
-  HWND TooltipWindow = nullptr;
+  WindowOwner TooltipWindow;
   int FadeLevel = 0;
   int CaptionFlags = 0;
   GdipImage BackgroundImage;

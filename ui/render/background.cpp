@@ -79,15 +79,15 @@ void BuildTranslucent(GpGraphics* graphics, const WindowState& skin, const Windo
   }
   const GdipImage& picture = skin.BackgroundImage;
   if (!picture.GetHandle()) return;
-  const ImageAttributesPtr attributes = CreateOpacityAttributes(alpha);
+  const ImageAttributesOwner attributes = CreateOpacityAttributes(alpha);
   if (!attributes) return;  // without them the picture would show at full opacity
   if (skin.FrameStyle == 0 && record.StretchPicture == 0) {
-    DrawPictureLayer(graphics, picture, client, 0, fill, 0, attributes.get(), skin.BlendPictureEdges);
+    DrawPictureLayer(graphics, picture, client, 0, fill, 0, attributes, skin.BlendPictureEdges);
   } else if (skin.FrameStyle == 0) {
-    DrawPicture(graphics, picture, client, attributes.get());
+    DrawPicture(graphics, picture, client, attributes);
   } else {
     DrawPictureLayer(graphics, picture, client, kPictureClipCornerSize, fill, record.StretchPicture,
-                     attributes.get(), skin.BlendPictureEdges);
+                     attributes, skin.BlendPictureEdges);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/render/colour.h"
 
 namespace draw {
@@ -11,29 +12,6 @@ FillRectangleFunction FillRectangleCall = GdipFillRectangle;
 DrawPathFunction DrawPathCall = GdipDrawPath;
 
 namespace {
-
-// Owners that release a GDI+ object at the end of the drawing routine, whatever the
-// drawing calls returned.
-struct PenOwner {
-  GpPen* Pen;
-  ~PenOwner() {
-    if (Pen) GdipDeletePen(Pen);
-  }
-};
-
-struct BrushOwner {
-  GpBrush* Brush;
-  ~BrushOwner() {
-    if (Brush) GdipDeleteBrush(Brush);
-  }
-};
-
-struct PathOwner {
-  GpPath* Path;
-  ~PathOwner() {
-    if (Path) GdipDeletePath(Path);
-  }
-};
 
 GpRectF ToGp(const RectF& rect) { return GpRectF{rect.X, rect.Y, rect.Width, rect.Height}; }
 
@@ -64,10 +42,10 @@ bool FilledArea(const RectF& rect, const std::optional<RectF>& within, GpRectF& 
 }
 
 void StrokeRectangle(GpGraphics* graphics, const RectF& rect, ARGB colour, float width, bool dashed) {
-  PenOwner pen{CreatePen(colour, width)};
-  if (!pen.Pen) return;
-  if (dashed) GdipSetPenDashStyle(pen.Pen, DashStyleDash);
-  GdipDrawRectangle(graphics, pen.Pen, rect.X, rect.Y, rect.Width - 1, rect.Height - 1);
+  const PenOwner pen{CreatePen(colour, width)};
+  if (!pen) return;
+  if (dashed) GdipSetPenDashStyle(pen, DashStyleDash);
+  GdipDrawRectangle(graphics, pen, rect.X, rect.Y, rect.Width - 1, rect.Height - 1);
 }
 
 // Light and dark edges of the sunken and raised looks.
@@ -226,13 +204,13 @@ void StrokeWithinClip(GpGraphics* graphics, GpPen* pen, GpPath* path, float widt
     inFigure = !stroke.CutEnd;
   }
   if (cutPoints.empty()) return;
-  PathOwner cut{nullptr};
+  GpPath* created = nullptr;
   if (GdipCreatePath2(cutPoints.data(), cutTypes.data(), static_cast<INT>(cutPoints.size()), FillModeAlternate,
-                      &cut.Path) != Ok) {
-    cut.Path = nullptr;
+                      &created) != Ok) {
     return;
   }
-  DrawPathCall(graphics, pen, cut.Path);
+  const PathOwner cut{created};
+  DrawPathCall(graphics, pen, cut);
 }
 
 void AddSquareCorners(GpPath* path, const RectF& rect, float right, float bottom) {
@@ -272,9 +250,9 @@ RectF ClipBounds(GpGraphics* graphics) {
 void FillRect(GpGraphics* graphics, const RectF& rect, ARGB colour, const std::optional<RectF>& within) {
   GpRectF area;
   if (!FilledArea(rect, within, area)) return;
-  BrushOwner brush{CreateSolidBrush(colour)};
-  if (!brush.Brush) return;
-  FillRectangleCall(graphics, brush.Brush, area.X, area.Y, area.Width, area.Height);
+  const BrushOwner brush{CreateSolidBrush(colour)};
+  if (!brush) return;
+  FillRectangleCall(graphics, brush, area.X, area.Y, area.Width, area.Height);
 }
 
 void FillGradientRect(GpGraphics* graphics, const RectF& rect, ARGB start, ARGB end, int direction,
@@ -287,15 +265,15 @@ void FillGradientRect(GpGraphics* graphics, const RectF& rect, ARGB start, ARGB 
                                   &gradient) != Ok) {
     gradient = nullptr;
   }
-  BrushOwner brush{gradient};
-  if (!brush.Brush) return;
-  FillRectangleCall(graphics, brush.Brush, area.X, area.Y, area.Width, area.Height);
+  const BrushOwner brush{gradient};
+  if (!brush) return;
+  FillRectangleCall(graphics, brush, area.X, area.Y, area.Width, area.Height);
 }
 
 void DrawLine(GpGraphics* graphics, ARGB colour, float x1, float y1, float x2, float y2, float width) {
-  PenOwner pen{CreatePen(colour, width)};
-  if (!pen.Pen) return;
-  GdipDrawLine(graphics, pen.Pen, x1, y1, x2, y2);
+  const PenOwner pen{CreatePen(colour, width)};
+  if (!pen) return;
+  GdipDrawLine(graphics, pen, x1, y1, x2, y2);
 }
 
 void DrawOutline(GpGraphics* graphics, const RectF& rect, ARGB kindOrColour, std::optional<ARGB> colour, float width) {
@@ -305,29 +283,29 @@ void DrawOutline(GpGraphics* graphics, const RectF& rect, ARGB kindOrColour, std
   const float bottom = rect.Y + rect.Height - 1;
   switch (kindOrColour) {
     case OutlineSunken: {
-      PenOwner dark{CreatePen(kSunkenDark, width)};
-      if (dark.Pen) {
-        GdipDrawLine(graphics, dark.Pen, x, y, right, y);
-        GdipDrawLine(graphics, dark.Pen, x, y, x, bottom);
+      const PenOwner dark{CreatePen(kSunkenDark, width)};
+      if (dark) {
+        GdipDrawLine(graphics, dark, x, y, right, y);
+        GdipDrawLine(graphics, dark, x, y, x, bottom);
       }
-      PenOwner light{CreatePen(kLight, width / 2)};
-      if (light.Pen) {
-        GdipDrawLine(graphics, light.Pen, x, bottom, right, bottom);
-        GdipDrawLine(graphics, light.Pen, right, y, right, bottom);
+      const PenOwner light{CreatePen(kLight, width / 2)};
+      if (light) {
+        GdipDrawLine(graphics, light, x, bottom, right, bottom);
+        GdipDrawLine(graphics, light, right, y, right, bottom);
       }
       return;
     }
     case OutlineRaised: {
       // The light edges stop short of the far corners, which the dark edges own.
-      PenOwner light{CreatePen(kLight, width / 2)};
-      if (light.Pen) {
-        GdipDrawLine(graphics, light.Pen, x, y, rect.X + rect.Width - 2, y);
-        GdipDrawLine(graphics, light.Pen, x, y, x, rect.Y + rect.Height - 2);
+      const PenOwner light{CreatePen(kLight, width / 2)};
+      if (light) {
+        GdipDrawLine(graphics, light, x, y, rect.X + rect.Width - 2, y);
+        GdipDrawLine(graphics, light, x, y, x, rect.Y + rect.Height - 2);
       }
-      PenOwner dark{CreatePen(kRaisedDark, width)};
-      if (dark.Pen) {
-        GdipDrawLine(graphics, dark.Pen, x, bottom, right, bottom);
-        GdipDrawLine(graphics, dark.Pen, right, y, right, rect.Y + rect.Height - 2);
+      const PenOwner dark{CreatePen(kRaisedDark, width)};
+      if (dark) {
+        GdipDrawLine(graphics, dark, x, bottom, right, bottom);
+        GdipDrawLine(graphics, dark, right, y, right, rect.Y + rect.Height - 2);
       }
       return;
     }
@@ -384,15 +362,15 @@ bool OutlineMisses(const RectF& rect, float cornerSize, float width, const RectF
 
 void DrawRoundRect(GpGraphics* graphics, const RectF& rect, float cornerSize, std::optional<ARGB> fill,
                    std::optional<ARGB> line, float lineWidth) {
-  PathOwner path{BuildRoundRectPath(rect, cornerSize)};
-  if (!path.Path) return;
+  const PathOwner path{BuildRoundRectPath(rect, cornerSize)};
+  if (!path) return;
   if (fill) {
-    BrushOwner brush{CreateSolidBrush(*fill)};
-    if (brush.Brush) GdipFillPath(graphics, brush.Brush, path.Path);
+    const BrushOwner brush{CreateSolidBrush(*fill)};
+    if (brush) GdipFillPath(graphics, brush, path);
   }
   if (line) {
-    PenOwner pen{CreatePen(*line, lineWidth)};
-    if (pen.Pen) StrokeWithinClip(graphics, pen.Pen, path.Path, lineWidth);
+    const PenOwner pen{CreatePen(*line, lineWidth)};
+    if (pen) StrokeWithinClip(graphics, pen, path, lineWidth);
   }
 }
 

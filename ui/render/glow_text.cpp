@@ -5,9 +5,14 @@
 #include <string>
 
 #include "ui/engine/text_codec.h"
+#include "ui/engine/win32_owners.h"
 #include "ui/render/rect_conversions.h"
 
 namespace {
+
+struct CloseTheme {
+  void operator()(HTHEME theme) const { CloseThemeData(theme); }
+};
 
 constexpr int kLabelPart = 8;  // the "TextStyle" part whose font and colour the title takes
 constexpr int kNormalState = 0;
@@ -53,7 +58,7 @@ bool DrawGlowText(HWND window, HDC target, std::string_view text, const RectF& r
   const int glow = glowSize.value_or(DefaultGlowSize);
   const DrawThemeTextExRoutine drawThemeTextEx = FindDrawThemeTextEx();
   if (!drawThemeTextEx) return false;
-  HTHEME theme = OpenThemeData(window, L"TextStyle");
+  const HandleOwner<HTHEME, CloseTheme> theme{OpenThemeData(window, L"TextStyle")};
   if (!theme) return false;
 
   // The text starts glow pixels in from the bitmap's left edge; its right and bottom
@@ -66,7 +71,8 @@ bool DrawGlowText(HWND window, HDC target, std::string_view text, const RectF& r
   const int y = static_cast<int>(rect.Y);
   const int width = static_cast<int>(rect.Width);
   const int height = static_cast<int>(rect.Height);
-  HDC memory = CreateCompatibleDC(target);
+  // Released in reverse: the DC's own bitmap back in, the DIB, the DC, then the theme.
+  const MemoryDcOwner memory{CreateCompatibleDC(target)};
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -74,8 +80,9 @@ bool DrawGlowText(HWND window, HDC target, std::string_view text, const RectF& r
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
-  HGDIOBJ old = bitmap ? SelectObject(memory, bitmap) : nullptr;
+  const GdiBitmapOwner bitmap{CreateDIBSection(memory, &info, DIB_RGB_COLORS, nullptr, nullptr, 0)};
+  const SelectedBitmapOwner old{bitmap ? static_cast<HBITMAP>(SelectObject(memory, bitmap)) : nullptr,
+                                SelectBackInto{memory}};
 
   // The glow is laid over what is there already.
   BitBlt(memory, 0, 0, width, height, target, x, y, SRCCOPY);
@@ -87,10 +94,5 @@ bool DrawGlowText(HWND window, HDC target, std::string_view text, const RectF& r
   drawThemeTextEx(theme, memory, kLabelPart, kNormalState, wide.c_str(), static_cast<int>(wide.size()),
                   DT_SINGLELINE, &textRect, &options);
   BitBlt(target, x, y, width, height, memory, 0, 0, SRCCOPY);
-
-  if (old) SelectObject(memory, old);
-  if (bitmap) DeleteObject(bitmap);
-  if (memory) DeleteDC(memory);
-  CloseThemeData(theme);
   return true;
 }

@@ -2,29 +2,24 @@
 
 #include <string>
 
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/render/drawing_primitives.h"
 
 namespace {
 
-// A transparent 32-bit ARGB bitmap with a graphics on it; both are released together.
+// A transparent 32-bit ARGB bitmap with a graphics on it; the graphics goes first.
 struct ScratchBitmap {
-  GpBitmap* Bitmap = nullptr;
-  GpGraphics* Graphics = nullptr;
+  BitmapOwner Bitmap;
+  GraphicsOwner Graphics;
 
   ScratchBitmap(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &Bitmap) != Ok) {
-      Bitmap = nullptr;
-      return;
-    }
-    if (GdipGetImageGraphicsContext(Bitmap, &Graphics) != Ok) Graphics = nullptr;
+    GpBitmap* bitmap = nullptr;
+    if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) != Ok) return;
+    Bitmap.Reset(bitmap);
+    GpGraphics* graphics = nullptr;
+    if (GdipGetImageGraphicsContext(bitmap, &graphics) == Ok) Graphics.Reset(graphics);
   }
-  ~ScratchBitmap() {
-    if (Graphics) GdipDeleteGraphics(Graphics);
-    if (Bitmap) GdipDisposeImage(Bitmap);
-  }
-  ScratchBitmap(const ScratchBitmap&) = delete;
-  ScratchBitmap& operator=(const ScratchBitmap&) = delete;
   explicit operator bool() const { return Bitmap && Graphics; }
 };
 
@@ -41,14 +36,15 @@ void DrawHaloText(const RectF& rect, GpGraphics* graphics, std::wstring_view tex
   GdipSetSmoothingMode(copies.Graphics, SmoothingModeAntiAlias);
   GdipSetTextRenderingHint(copies.Graphics, TextRenderingHintAntiAliasGridFit);
   const std::wstring copy(text);
-  GpSolidFill* brush = draw::CreateSolidBrush(colour);
-  for (int x = 1; x <= 2; ++x) {
-    for (int y = 1; y <= 2; ++y) {
-      const GpRectF layout{static_cast<REAL>(x), static_cast<REAL>(y), width, height};
-      GdipDrawString(copies.Graphics, copy.c_str(), static_cast<INT>(copy.size()), font, &layout, format, brush);
+  {
+    const BrushOwner brush{draw::CreateSolidBrush(colour)};
+    for (int x = 1; x <= 2; ++x) {
+      for (int y = 1; y <= 2; ++y) {
+        const GpRectF layout{static_cast<REAL>(x), static_cast<REAL>(y), width, height};
+        GdipDrawString(copies.Graphics, copy.c_str(), static_cast<INT>(copy.size()), font, &layout, format, brush);
+      }
     }
   }
-  if (brush) GdipDeleteBrush(brush);
 
   // Down to a third and back up: the scaling blurs the copies into a halo.
   const float smallWidth = width / 3;

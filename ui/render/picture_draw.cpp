@@ -2,20 +2,16 @@
 
 #include <algorithm>
 
-void ImageAttributesDeleter::operator()(GpImageAttributes* attributes) const {
-  GdipDisposeImageAttributes(attributes);
-}
-
-ImageAttributesPtr CreateOpacityAttributes(int alpha) {
+ImageAttributesOwner CreateOpacityAttributes(int alpha) {
   GpImageAttributes* created = nullptr;
-  if (GdipCreateImageAttributes(&created) != Ok) return nullptr;
-  ImageAttributesPtr attributes{created};
+  if (GdipCreateImageAttributes(&created) != Ok) return {};
+  ImageAttributesOwner attributes{created};
   ColorMatrix matrix{};
   for (int i = 0; i < 5; ++i) matrix.m[i][i] = 1.0f;
   matrix.m[3][3] = static_cast<float>(std::clamp(alpha, 0, 255)) / 255.0f;
-  if (GdipSetImageAttributesColorMatrix(attributes.get(), ColorAdjustTypeBitmap, TRUE, &matrix, nullptr,
+  if (GdipSetImageAttributesColorMatrix(attributes, ColorAdjustTypeBitmap, TRUE, &matrix, nullptr,
                                         ColorMatrixFlagsDefault) != Ok) {
-    return nullptr;
+    return {};
   }
   return attributes;
 }

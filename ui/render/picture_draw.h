@@ -2,19 +2,13 @@
 // through image attributes, and the attributes that draw a picture at a lower opacity.
 #pragma once
 
-#include <memory>
-
 #include "ui/engine/gdip_image.h"
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/model/geometry.h"
-
-struct ImageAttributesDeleter {
-  void operator()(GpImageAttributes* attributes) const;
-};
-using ImageAttributesPtr = std::unique_ptr<GpImageAttributes, ImageAttributesDeleter>;
 
 // Image attributes whose colour matrix scales the alpha of a bitmap by alpha / 255
 // (alpha clamped to 0..255) and leaves its colours alone. Null when GDI+ refuses.
-ImageAttributesPtr CreateOpacityAttributes(int alpha);
+ImageAttributesOwner CreateOpacityAttributes(int alpha);
 
 // Draws `source` (picture pixels) of `image` scaled into `destination`.
 void DrawPicturePart(GpGraphics* graphics, GpImage* image, const RectF& destination, const RectF& source,

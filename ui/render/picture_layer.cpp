@@ -1,22 +1,12 @@
 #include "ui/render/picture_layer.h"
 
-#include <memory>
-
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/render/background_layout.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
 #include "ui/render/picture_draw.h"
 
 namespace {
-
-struct PathDeleter {
-  void operator()(GpPath* path) const { GdipDeletePath(path); }
-};
-struct GraphicsDeleter {
-  void operator()(GpGraphics* graphics) const { GdipDeleteGraphics(graphics); }
-};
-using PathPtr = std::unique_ptr<GpPath, PathDeleter>;
-using GraphicsPtr = std::unique_ptr<GpGraphics, GraphicsDeleter>;
 
 // The picture at natural size on `colour`, its last rows and columns fading into it, built
 // in a temporary bitmap of the size of `rect` that is then drawn into `rect`.
@@ -30,20 +20,20 @@ void DrawBlendedPicture(GpGraphics* graphics, const GdipImage& picture, const Re
   {
     GpGraphics* created = nullptr;
     if (GdipGetImageGraphicsContext(canvas.GetHandle(), &created) != Ok) return;
-    GraphicsPtr canvasGraphics{created};
+    const GraphicsOwner canvasGraphics{created};
     const int pw = picture.Width();
     const int ph = picture.Height();
     const int bandWidth = EdgeBandSize(pw);
     const int bandHeight = EdgeBandSize(ph);
     const ARGB clear = WithAlpha(colour, 0);
     const ARGB solid = WithAlpha(colour, 255);
-    GdipGraphicsClear(canvasGraphics.get(), solid);
-    DrawPicture(canvasGraphics.get(), picture, MakeRectF(0, 0, static_cast<float>(pw), static_cast<float>(ph)));
-    draw::FillGradientRect(canvasGraphics.get(),
+    GdipGraphicsClear(canvasGraphics, solid);
+    DrawPicture(canvasGraphics, picture, MakeRectF(0, 0, static_cast<float>(pw), static_cast<float>(ph)));
+    draw::FillGradientRect(canvasGraphics,
                            MakeRectF(0, static_cast<float>(ph - bandHeight), static_cast<float>(pw),
                                      static_cast<float>(bandHeight + 1)),
                            clear, solid, draw::GradientVertical);
-    draw::FillGradientRect(canvasGraphics.get(),
+    draw::FillGradientRect(canvasGraphics,
                            MakeRectF(static_cast<float>(pw - bandWidth), 0, static_cast<float>(bandWidth + 1),
                                      static_cast<float>(ph)),
                            clear, solid, draw::GradientHorizontal);
@@ -57,9 +47,9 @@ void DrawBlendedPicture(GpGraphics* graphics, const GdipImage& picture, const Re
 void DrawPictureLayer(GpGraphics* graphics, const GdipImage& picture, const RectF& rect, int clipCornerSize,
                       ARGB colour, int stretch, GpImageAttributes* attributes, int blend) {
   if (!picture.GetHandle()) return;
-  PathPtr clip{clipCornerSize != 0 ? draw::BuildClipRoundRectPath(rect, clipCornerSize) : nullptr};
+  const PathOwner clip{clipCornerSize != 0 ? draw::BuildClipRoundRectPath(rect, clipCornerSize) : nullptr};
   if (clip) {
-    draw::SetClipPath(graphics, clip.get(), CombineModeReplace);
+    draw::SetClipPath(graphics, clip, CombineModeReplace);
   } else {
     draw::SetClipRect(graphics, rect, CombineModeReplace);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/engine/gdip_string_format.h"
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/engine/text_codec.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
@@ -32,10 +33,9 @@ ARGB AutomaticEffectColourFor(ARGB textColour) {
 
 void DrawSolidText(GpGraphics* graphics, const std::wstring& text, GpFont* font, const RectF& rect,
                    GpStringFormat* format, ARGB colour) {
-  GpSolidFill* brush = draw::CreateSolidBrush(colour);
+  const BrushOwner brush{draw::CreateSolidBrush(colour)};
   const GpRectF layout{rect.X, rect.Y, rect.Width, rect.Height};
   GdipDrawString(graphics, text.c_str(), static_cast<INT>(text.size()), font, &layout, format, brush);
-  if (brush) GdipDeleteBrush(brush);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ui/engine/engine_globals.h"
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
 #include "ui/render/frame_composition.h"
@@ -81,16 +82,13 @@ void DrawTitle(WindowRecord& window, const std::string& title, int captionButton
   // The title is drawn whole, whatever clip the caller set (a control's paint may change the
   // title); that clip is given back afterwards.
   const HWND host = window.Hwnd;
-  GpRegion* callerClip = nullptr;
-  if (GdipCreateRegion(&callerClip) == Ok && GdipGetClip(window.FrameSurface.Graphics, callerClip) != Ok) {
-    GdipDeleteRegion(callerClip);
-    callerClip = nullptr;
-  }
+  GpRegion* created = nullptr;
+  RegionOwner callerClip{GdipCreateRegion(&created) == Ok ? created : nullptr};
+  if (callerClip && GdipGetClip(window.FrameSurface.Graphics, callerClip) != Ok) callerClip.Reset();
   DrawTitleText(window, title, t, restoreBackground, present);
   // The redraw of a presented title paints controls, whose hooks may let the window go.
   if (!callerClip) return;
   if (WindowRecord* still = FindRecord(WindowIndexOf(host)); still == &window) {
     GdipSetClipRegion(window.FrameSurface.Graphics, callerClip, CombineModeReplace);
   }
-  GdipDeleteRegion(callerClip);
 }

@@ -80,8 +80,8 @@ HWND SkinWindow::Create(HWND window, const SkinOptions& options) {
 
   Attach(window, options.StretchPicture, options.AnimateControls, options.LayerAlpha);
 
-  TooltipWindow = CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                                  nullptr);
+  TooltipWindow.Reset(CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                                      nullptr));
   return TooltipWindow;
 }
 
@@ -105,7 +105,7 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
 
   GetWindowRect(window, &record.WindowRect);
   WindowSize = {record.WindowRect.right - record.WindowRect.left, record.WindowRect.bottom - record.WindowRect.top};
-  record.WindowDc = GetDC(window);
+  record.WindowDc.Reset(GetDC(window), ReleaseWindowDc{window});
   FadeLevel = 0;
   Busy = 0;
 
@@ -205,8 +205,7 @@ void SkinWindow::Detach(HWND window) {
     }
   }
 
-  if (TooltipWindow) DestroyWindow(TooltipWindow);
-  TooltipWindow = nullptr;
+  TooltipWindow.Reset();
   BackgroundImage.Dispose();
   KillTimer(window, FadeTimerId);
   if (record) {
@@ -214,7 +213,7 @@ void SkinWindow::Detach(HWND window) {
     if (record->LayerAlpha != -1) record->PresentSurface.Release();
     record->BackgroundSurface.Release();
     record->FrameSurface.Release();
-    ReleaseDC(window, record->WindowDc);
+    record->WindowDc.Reset();
   }
   OldWndProc = nullptr;
   WindowIndex = 0;

@@ -1,0 +1,18 @@
+// ScopeExit: runs an action when the scope it was made in is left, however it is left.
+// For what is undone at the end of a routine without being a handle (a flag that was set).
+#pragma once
+
+#include <utility>
+
+template <typename Action>
+class ScopeExit {
+ public:
+  explicit ScopeExit(Action action) noexcept : Undo(std::move(action)) {}
+  ~ScopeExit() { Undo(); }
+
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  Action Undo;
+};
