@@ -41,6 +41,9 @@ class HandleOwner {
     Reset(handle);
     Free = std::move(deleter);
   }
+  // Another owner is never read as its handle here: both would free it.
+  template <typename OtherDeleter>
+  void Reset(const HandleOwner<Handle, OtherDeleter>&) = delete;
   // Gives the handle up unfreed: the caller (or nobody) owns it from here.
   Handle Disown() noexcept { return std::exchange(Held, Handle{}); }
 
