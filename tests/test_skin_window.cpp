@@ -246,6 +246,27 @@ TEST_F(SkinWindowTest, StateIndicesFollowRemovedControls) {
   EXPECT_EQ(skin.FocusControl, 0);
 }
 
+TEST_F(SkinWindowTest, InputTargetsOfARemovedControlDoNotPassToTheControlThatReusesItsId) {
+  SkinWindow skin;
+  RecordingControl first, second, third, reused;
+  TestHostWindow host;
+  skin.Create(host, {.CaptionFlags = 0});
+  for (RecordingControl* control : {&first, &second, &third}) control->Register(host, At(0, 0), ControlKind::Button);
+  skin.FocusControl = 2;
+  skin.HoverControl = 2;
+  skin.PressedControl = 2;
+  skin.Pressing = 1;
+  ASSERT_EQ(second.Destroy(), 1);
+  EXPECT_EQ(skin.Pressing, 0) << "the press ends with its control";
+
+  reused.Register(host, At(0, 0), ControlKind::Button);
+  ASSERT_EQ(reused.GetId(), 2) << "the smallest free id is handed out again";
+  EXPECT_EQ(skin.FocusControl, 0);
+  EXPECT_EQ(skin.HoverControl, 0);
+  EXPECT_EQ(skin.PressedControl, 0);
+  EXPECT_FALSE(reused.IsFocused());
+}
+
 TEST_F(SkinWindowTest, SendToControlRespectsVisibilityLiveAndForce) {
   SkinWindow skin;
   RecordingControl control;
