@@ -58,18 +58,24 @@ void BeginPaint(const ControlRef& control, const ResolvedControl& target, const 
   PaintOverlapping(control, target, rect, true);
 }
 
-// `target` is the control as resolved by the caller: empty when it is gone.
-void EndPaint(const ControlRef& control, const ResolvedControl& target, const RectF& rect, int present,
-              const PaintEnding& ending) {
+// Resets the frame surface's clip that a control paint set, unless the window is busy: a
+// busy window's Begin set no clip, and the one it has belongs to its own redraw.
+void ReleaseClip(WindowRecord& window) {
+  if (window.Owner->Busy == 0) draw::ResetClip(window.FrameSurface.Graphics);
+}
+
+// `skin` and `target` are the control's window record and the control as the caller
+// resolved them: null and empty when they are gone.
+void EndPaint(const ControlRef& control, WindowRecord* skin, const ResolvedControl& target, const RectF& rect,
+              int present, const PaintEnding& ending) {
+  if (!skin) return;
   if (present == PresentInFrame) {
-    if (WindowRecord* window = ResolveWindow(control.Window).Window) {
-      KeepingClip(*window, [&] { DrawFrameEdges(*window, rect, 0); });
-    }
+    KeepingClip(*skin, [&] { DrawFrameEdges(*skin, rect, 0); });
     return;
   }
   if (!target) {
     // The control is gone: nothing to finish, but the clip of its Begin must not stay.
-    ReleaseControlClip(control.Window);
+    ReleaseClip(*skin);
     return;
   }
   const WindowState& state = *target.Window->Owner;
@@ -79,18 +85,14 @@ void EndPaint(const ControlRef& control, const ResolvedControl& target, const Re
   const ResolvedControl painted = PaintOverlapping(control, target, rect, false);
   if (!painted) {
     // The control went while the ones above it were drawn: leave the surface unclipped.
-    if (WindowRecord* left = ResolveWindow(control.Window).Window) draw::ResetClip(left->FrameSurface.Graphics);
+    if (painted.Window) draw::ResetClip(painted.Window->FrameSurface.Graphics);
     return;
   }
   WindowRecord& window = *painted.Window;
   draw::ResetClip(window.FrameSurface.Graphics);
   DrawFrameEdges(window, rect, present);
   if (ending.SkipShowing != 0) return;
-  if (ending.ShowAtOnce & 1) {
-    PresentControlArea(window, rect, 255);
-    return;
-  }
-  if (window.AnimateControls != 0 && ending.StartLevel != 1) {
+  if ((ending.ShowAtOnce & 1) == 0 && window.AnimateControls != 0 && ending.StartLevel != 1) {
     // The ticks show the new look; nothing is shown now.
     StartControlTimer(painted);
     return;
@@ -110,8 +112,8 @@ void BeginControlPaint(int windowIndex, int controlIndex, const RectF& rect, int
 
 void EndControlPaint(const ControlRef& control, const RectF& rect, int startLevel, int present, int showAtOnce,
                      int skipShowing) {
-  const ResolvedControl target = present == PresentInFrame ? ResolvedControl{} : Resolve(control);
-  EndPaint(control, target, rect, present, {startLevel, showAtOnce, skipShowing});
+  const ResolvedControl target = Resolve(control);
+  EndPaint(control, target.Window, target, rect, present, {startLevel, showAtOnce, skipShowing});
 }
 
 void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int startLevel, int present,
@@ -126,28 +128,31 @@ void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int s
 
 bool PaintControlFace(const ControlRef& control, const RectF& rect, int fadeLevel, int present, GiveUpWhen giveUp,
                       const PaintEnding& ending, const std::function<void(WindowRecord&)>& draw) {
-  const ResolvedControl before = Resolve(control);
+  return PaintControlFace(control, Resolve(control), rect, fadeLevel, present, giveUp, ending, draw);
+}
+
+bool PaintControlFace(const ControlRef& control, const ResolvedControl& before, const RectF& rect, int fadeLevel,
+                      int present, GiveUpWhen giveUp, const PaintEnding& ending,
+                      const std::function<void(WindowRecord&)>& draw) {
   if (!before) return false;
   BeginPaint(control, before, rect, fadeLevel, present);
   // Begin painted the controls below: their handlers may have changed the window.
   const ResolvedControl now = Resolve(control);
   if (giveUp == GiveUpWhen::WindowGone) {
-    if (ResolveWindow(control.Window).WindowIndex != before.WindowIndex) return false;
+    if (now.WindowIndex != before.WindowIndex) return false;
   } else if (!now || now.WindowIndex != before.WindowIndex || now.ControlIndex != before.ControlIndex) {
     // The clip Begin set must not cut what is drawn next.
-    if (present == PresentNow) ReleaseControlClip(control.Window);
+    if (present == PresentNow && now.Window) ReleaseClip(*now.Window);
     return false;
   }
+  // The window is still the one resolved before: so is its record.
   draw(*before.Window);
-  EndPaint(control, now, rect, present, ending);
+  EndPaint(control, before.Window, now, rect, present, ending);
   return true;
 }
 
 void ReleaseControlClip(HWND window) {
-  WindowRecord* record = ResolveWindow(window).Window;
-  // A busy window's Begin set no clip; the one it has belongs to its own redraw.
-  if (!record || record->Owner->Busy != 0) return;
-  draw::ResetClip(record->FrameSurface.Graphics);
+  if (WindowRecord* record = ResolveWindow(window).Window) ReleaseClip(*record);
 }
 
 void PresentControlArea(int windowIndex, const RectF& rect, int opacity) {

@@ -45,6 +45,10 @@ enum class GiveUpWhen {
 // given up before `draw` ran.
 bool PaintControlFace(const ControlRef& control, const RectF& rect, int fadeLevel, int present, GiveUpWhen giveUp,
                       const PaintEnding& ending, const std::function<void(WindowRecord&)>& draw);
+// The same for a control its caller has just resolved (`before`), with no call out since.
+bool PaintControlFace(const ControlRef& control, const ResolvedControl& before, const RectF& rect, int fadeLevel,
+                      int present, GiveUpWhen giveUp, const PaintEnding& ending,
+                      const std::function<void(WindowRecord&)>& draw);
 
 // Gives up a control paint that BeginControlPaint started on `window` (the control went or
 // moved meanwhile): the frame surface is no longer clipped to the control.

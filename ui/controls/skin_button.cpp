@@ -155,7 +155,7 @@ void SkinButton::Paint(UINT message, const ControlRef& self, int present) {
 
   // The control's own copy of its rectangle: moves keep it equal to the record's.
   const RectF rect = Bounds;
-  const bool drawn = PaintControlFace(self, rect, running, present, GiveUpWhen::ControlMovedOrGone, {.StartLevel = FadeLevel},
+  const bool drawn = PaintControlFace(self, target, rect, running, present, GiveUpWhen::ControlMovedOrGone, {.StartLevel = FadeLevel},
                                       [&](WindowRecord& window) {
                                         DrawButtonFace(window.FrameSurface.Graphics, rect, CaptionText, TextColour,
                                                        GetFont(), TextEffect, Rounded, state);

@@ -57,7 +57,7 @@ void SkinCaptionButton::PaintLook(CaptionLook look, int fadeLevel, const Control
   if (!target) return;
   // The control's own copy of its rectangle: moves keep it equal to the record's.
   const RectF bounds = Bounds;
-  PaintControlFace(self, bounds, FadeLevel, present, GiveUpWhen::ControlMovedOrGone, {}, [&](WindowRecord& window) {
+  PaintControlFace(self, target, bounds, FadeLevel, present, GiveUpWhen::ControlMovedOrGone, {}, [&](WindowRecord& window) {
     // The maximise button shows the restore glyph while the window is maximised, judged
     // anew at every drawing.
     const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, IsZoomed(window.Hwnd) != FALSE);

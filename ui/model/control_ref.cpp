@@ -8,16 +8,15 @@ ResolvedWindow ResolveWindow(HWND window) {
 }
 
 ResolvedControl Resolve(const ControlRef& control) {
-  if (control.ControlId == 0) return {};
   const ResolvedWindow found = ResolveWindow(control.Window);
   if (!found.Window) return {};
   auto& table = found.Window->ControlTable;
-  for (std::size_t i = 0; i < table.size(); ++i) {
+  for (std::size_t i = 0; control.ControlId != 0 && i < table.size(); ++i) {
     if (table[i]->ControlId == control.ControlId) {
       return {found.Window, table[i].get(), found.WindowIndex, static_cast<int>(i) + 1};
     }
   }
-  return {};
+  return {found.Window, nullptr, found.WindowIndex, 0};
 }
 
 ControlRef ControlAt(int windowIndex, int controlIndex) {

@@ -17,8 +17,9 @@ struct ControlRef {
   friend bool operator==(const ControlRef&, const ControlRef&) = default;
 };
 
-// What a reference resolves to now: the records and the current 1-based indices. Empty
-// (false) once the window's skin or the control is gone; valid until the next call out.
+// What a reference resolves to now: the records and the current 1-based indices, valid
+// until the next call out. False once the window's skin or the control is gone; while the
+// window is still skinned, its record and index are given even then.
 struct ResolvedControl {
   WindowRecord* Window = nullptr;
   ControlRecord* Control = nullptr;
