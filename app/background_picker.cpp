@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "ui/engine/win32_owners.h"
+
 namespace background_picker_detail {
 
 OpenDialogCall OpenDialog = GetOpenFileNameA;
@@ -45,14 +47,14 @@ std::optional<std::string> ChoosePictureFile(HWND owner) {
 
 std::vector<std::uint8_t> ReadPictureFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
+  const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return bytes;
+  const KernelHandleOwner file{opened};
   // Only files on a disk: a pipe or a device could keep the window waiting forever.
   LARGE_INTEGER size{};
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart < 0 ||
       static_cast<std::uint64_t>(size.QuadPart) > kMaxPictureFileSize) {
-    CloseHandle(file);
     return bytes;
   }
   // Read to the end, whatever the size said: the file may change while it is read.
@@ -78,6 +80,5 @@ std::vector<std::uint8_t> ReadPictureFile(const std::string& path) {
     // No memory for it: as unreadable.
     bytes = {};
   }
-  CloseHandle(file);
   return bytes;
 }

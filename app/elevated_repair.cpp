@@ -7,18 +7,19 @@
 
 #include "app/app_globals.h"
 #include "ui/engine/engine_globals.h"
+#include "ui/engine/win32_owners.h"
 
 namespace elevated_repair_detail {
 
 namespace {
 
 bool TokenIsElevated() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  HANDLE opened = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return false;
+  const KernelHandleOwner token{opened};
   TOKEN_ELEVATION elevation{};
   DWORD size = 0;
   const bool known = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) != FALSE;
-  CloseHandle(token);
   return known && elevation.TokenIsElevated != 0;
 }
 
@@ -152,9 +153,7 @@ RepairOutcome RepairElevated() {
   const std::string program = detail::ProgramFile();
   if (program.empty()) return RepairOutcome::RepairFailed;
   DWORD error = 0;
-  const HANDLE process = detail::StartElevated(program, kRepairArgument, MainWindowHandle, &error);
+  const KernelHandleOwner process{detail::StartElevated(program, kRepairArgument, MainWindowHandle, &error)};
   if (!process) return RepairOutcome::RepairFailed;
-  const DWORD code = WaitWithWindowsDisabled(process);
-  CloseHandle(process);
-  return OutcomeForExitCode(code);
+  return OutcomeForExitCode(WaitWithWindowsDisabled(process));
 }

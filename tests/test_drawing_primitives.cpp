@@ -422,7 +422,7 @@ TEST(DrawingPrimitives, RoundRectCornerSizeSixHasRadiusThree) {
 TEST(DrawingPrimitives, RoundRectPathsRunThroughTheirArcEnds) {
   struct Case {
     const char* what;
-    GpPath* path;
+    PathOwner path;
     std::vector<GpPointF> anchors;
   };
   const RectF rect{10, 20, 40, 30};
@@ -445,7 +445,6 @@ TEST(DrawingPrimitives, RoundRectPathsRunThroughTheirArcEnds) {
     GdipGetPathTypes(c.path, types.data(), count);
     FillMode fillMode = FillModeWinding;
     GdipGetPathFillMode(c.path, &fillMode);
-    GdipDeletePath(c.path);
 
     EXPECT_EQ(fillMode, FillModeAlternate);
     ASSERT_GT(count, 0);
@@ -501,20 +500,18 @@ TEST(DrawingPrimitives, ZeroCornerSizeGivesSquareCorners) {
   EXPECT_EQ(Hex(surface.Pixel(10, 8)), "FF0000FF");
 
   TestSurface clipped(24, 20, SmoothingModeNone);
-  GpPath* path = draw::BuildClipRoundRectPath(RectF{2, 2, 10, 8}, 0);
+  const PathOwner path = draw::BuildClipRoundRectPath(RectF{2, 2, 10, 8}, 0);
   ASSERT_NE(path, nullptr);
   draw::SetClipPath(clipped.Graphics(), path, CombineModeReplace);
-  GdipDeletePath(path);
   draw::FillRect(clipped.Graphics(), RectF{0, 0, 24, 20}, kOpaqueBlue);
   EXPECT_EQ(clipped.CountDrawn(0, 0, 24, 20), 10 * 8);
 }
 
 TEST(DrawingPrimitives, ClipPathKeepsAFillInsideRoundedCorners) {
   TestSurface surface(24, 20, SmoothingModeNone);
-  GpPath* path = draw::BuildClipRoundRectPath(RectF{0, 0, 20, 16}, 6);
+  const PathOwner path = draw::BuildClipRoundRectPath(RectF{0, 0, 20, 16}, 6);
   ASSERT_NE(path, nullptr);
   draw::SetClipPath(surface.Graphics(), path, CombineModeReplace);
-  GdipDeletePath(path);
   draw::FillRect(surface.Graphics(), RectF{0, 0, 25, 21}, kOpaqueBlue);
   for (auto [x, y] : Points{{0, 0}, {1, 0}, {0, 1}, {19, 0}, {0, 15}, {19, 15}}) {
     EXPECT_EQ(surface.Pixel(x, y), 0u) << "corner at " << x << "," << y;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
 #include "ui/render/text_drawing.h"
@@ -56,12 +57,13 @@ void DrawButtonFace(GpGraphics* graphics, const RectF& outer, std::string_view c
 
   // The face is clipped to its rounded inner shape within whatever clip the painter set
   // (the rectangle being redrawn), and that clip is given back afterwards.
-  GpRegion* painterClip = nullptr;
-  GpPath* clip = nullptr;
+  RegionOwner painterClip;
   if (rounded) {
-    clip = draw::BuildClipRoundRectPath(inner, kClipCornerSize);
-    if (clip && GdipCreateRegion(&painterClip) == Ok && GdipGetClip(graphics, painterClip) == Ok) {
-      draw::SetClipPath(graphics, clip, CombineModeIntersect);
+    const PathOwner clip = draw::BuildClipRoundRectPath(inner, kClipCornerSize);
+    GpRegion* saved = nullptr;
+    if (clip && GdipCreateRegion(&saved) == Ok) {
+      painterClip.Reset(saved);
+      if (GdipGetClip(graphics, painterClip) == Ok) draw::SetClipPath(graphics, clip, CombineModeIntersect);
     }
   }
 
@@ -76,11 +78,7 @@ void DrawButtonFace(GpGraphics* graphics, const RectF& outer, std::string_view c
                          changing);
 
   if (rounded) {
-    if (clip) GdipDeletePath(clip);
-    if (painterClip) {
-      GdipSetClipRegion(graphics, painterClip, CombineModeReplace);
-      GdipDeleteRegion(painterClip);
-    }
+    if (painterClip) GdipSetClipRegion(graphics, painterClip, CombineModeReplace);
     if (!draw::OutlineMisses(outer, kOuterCornerSize, 1, changing)) {
       draw::DrawRoundRect(graphics, outer, kOuterCornerSize, std::nullopt, colours.OuterLine);
     }

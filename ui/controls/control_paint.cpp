@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/model/control_ref.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
@@ -33,15 +34,14 @@ ResolvedControl PaintOverlapping(const ControlRef& painted, ResolvedControl now,
 template <typename Draw>
 void KeepingClip(WindowRecord& window, Draw draw) {
   GpGraphics* graphics = window.FrameSurface.Graphics;
-  GpRegion* clip = nullptr;
-  if (graphics && GdipCreateRegion(&clip) == Ok && GdipGetClip(graphics, clip) != Ok) {
-    GdipDeleteRegion(clip);
-    clip = nullptr;
+  RegionOwner clip;
+  GpRegion* created = nullptr;
+  if (graphics && GdipCreateRegion(&created) == Ok) {
+    clip.Reset(created);
+    if (GdipGetClip(graphics, clip) != Ok) clip.Reset();
   }
   draw();
-  if (!clip) return;
-  GdipSetClipRegion(graphics, clip, CombineModeReplace);
-  GdipDeleteRegion(clip);
+  if (clip) GdipSetClipRegion(graphics, clip, CombineModeReplace);
 }
 
 void BeginPaint(const ControlRef& control, const ResolvedControl& target, const RectF& rect, int fadeLevel,

@@ -3,26 +3,27 @@
 #include <cstring>
 
 #include "ui/engine/engine_globals.h"
+#include "ui/engine/gdip_font.h"
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/engine/text_codec.h"
 
 namespace {
 
 constexpr REAL kDefaultFontSize = 12.0f;
 
-GpFontFamily* FamilyFromName(std::string_view face) {
+FontFamilyOwner FamilyFromName(std::string_view face) {
   const std::wstring wide = AnsiToWide(face, CP_ACP);
-  GpFontFamily* family = nullptr;
-  if (GdipCreateFontFamilyFromName(wide.c_str(), nullptr, &family) != Ok) {
-    if (family) GdipDeleteFontFamily(family);
-    return nullptr;
-  }
+  GpFontFamily* created = nullptr;
+  const GpStatus status = GdipCreateFontFamilyFromName(wide.c_str(), nullptr, &created);
+  FontFamilyOwner family{created};
+  if (status != Ok) family.Reset();
   return family;
 }
 
-GpFont* FontFromFamily(GpFontFamily* family, REAL size, int style) {
+// The new font belongs to the caller; the family is freed with its owner.
+GpFont* FontFromFamily(const FontFamilyOwner& family, REAL size, int style) {
   GpFont* font = nullptr;
   if (GdipCreateFont(family, size, style, UnitPixel, &font) != Ok) font = nullptr;
-  GdipDeleteFontFamily(family);
   return font;
 }
 
@@ -32,7 +33,7 @@ std::vector<std::string> DefaultFontCandidates() { return {kSongTi, GetSystemUiF
 
 GpFont* CreateFirstAvailableFont(const std::vector<std::string>& faces) {
   for (const std::string& face : faces) {
-    if (GpFontFamily* family = FamilyFromName(face)) return FontFromFamily(family, kDefaultFontSize, FontStyleRegular);
+    if (const FontFamilyOwner family = FamilyFromName(face)) return FontFromFamily(family, kDefaultFontSize, FontStyleRegular);
   }
   return nullptr;
 }
@@ -57,24 +58,22 @@ std::string GetSystemUiFontFace(int kind) {
 
 std::string UsableSystemFace(std::string face) {
   if (face == "Tahoma") face = kSongTi;
-  GpFont* font = CreateFontWithFallback(face, kDefaultFontSize, FontStyleRegular);
-  if (!font) return kSongTi;
-  GdipDeleteFont(font);
+  if (!GdipFont(CreateFontWithFallback(face, kDefaultFontSize, FontStyleRegular))) return kSongTi;
   return face;
 }
 
 GpFont* CreateFontWithFallback(std::string_view face, float size, int style) {
-  GpFontFamily* family = FamilyFromName(face);
+  FontFamilyOwner family = FamilyFromName(face);
   if (!family && DefaultFont) family = FamilyFromName(GetFontFamilyName(DefaultFont));
   if (!family) return nullptr;
   return FontFromFamily(family, size, style);
 }
 
 std::string GetFontFamilyName(GpFont* font) {
-  GpFontFamily* family = nullptr;
-  if (!font || GdipGetFamily(font, &family) != Ok || !family) return {};
+  GpFontFamily* got = nullptr;
+  if (!font || GdipGetFamily(font, &got) != Ok || !got) return {};
+  const FontFamilyOwner family{got};
   WCHAR name[LF_FACESIZE] = {};
   GdipGetFamilyName(family, name, LANG_NEUTRAL);
-  GdipDeleteFontFamily(family);
   return WideToAnsi(name, CP_ACP);
 }

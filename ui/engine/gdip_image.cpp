@@ -111,6 +111,9 @@ GpImage* GdipImage::LoadFromIcon(HICON icon) {
   Dispose();
   ICONINFO info{};
   if (!GetIconInfo(icon, &info)) return nullptr;
+  // GetIconInfo made these bitmaps for this call: they go when it returns.
+  const GdiBitmapOwner colourBits{info.hbmColor};
+  const GdiBitmapOwner maskBits{info.hbmMask};
   BITMAP colour{};
   if (info.hbmColor) GetObjectA(info.hbmColor, sizeof colour, &colour);
   const int width = colour.bmWidth;
@@ -122,8 +125,6 @@ GpImage* GdipImage::LoadFromIcon(HICON icon) {
   };
 
   if (colour.bmBitsPixel < 32) {
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    if (info.hbmMask) DeleteObject(info.hbmMask);
     fromIcon();
     return Handle;
   }
@@ -132,8 +133,6 @@ GpImage* GdipImage::LoadFromIcon(HICON icon) {
   // locked memory may be a temporary copy that unlocking frees, so the rows are
   // copied into a bitmap of the image's own while the lock is held.
   GdiBitmapOwner copy{static_cast<HBITMAP>(CopyImage(info.hbmColor, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR))};
-  DeleteObject(info.hbmColor);
-  if (info.hbmMask) DeleteObject(info.hbmMask);
   GpBitmap* owner = nullptr;
   GdipCreateBitmapFromHBITMAP(copy, nullptr, &owner);
   PixelOwner.Reset(owner);

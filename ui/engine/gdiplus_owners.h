@@ -25,6 +25,9 @@ struct DisposeGdipImageAttributes {
 struct DeleteGdipRegion {
   void operator()(GpRegion* region) const { GdipDeleteRegion(region); }
 };
+struct DeleteGdipFontFamily {
+  void operator()(GpFontFamily* family) const { GdipDeleteFontFamily(family); }
+};
 struct DeleteGdipStringFormat {
   void operator()(GpStringFormat* format) const { GdipDeleteStringFormat(format); }
 };
@@ -37,4 +40,5 @@ using ImageOwner = HandleOwner<GpImage*, DisposeGdipImage>;
 using BitmapOwner = HandleOwner<GpBitmap*, DisposeGdipImage>;
 using ImageAttributesOwner = HandleOwner<GpImageAttributes*, DisposeGdipImageAttributes>;
 using RegionOwner = HandleOwner<GpRegion*, DeleteGdipRegion>;
+using FontFamilyOwner = HandleOwner<GpFontFamily*, DeleteGdipFontFamily>;
 using StringFormatOwner = HandleOwner<GpStringFormat*, DeleteGdipStringFormat>;

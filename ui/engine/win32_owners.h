@@ -1,5 +1,5 @@
 // Owners of GDI and USER handles: memory DCs, GDI objects, a bitmap selected out of a DC,
-// a window's own DC and windows; plus global memory blocks.
+// a window's own DC and windows; plus global memory blocks and kernel objects.
 #pragma once
 
 #include <windows.h>
@@ -31,9 +31,16 @@ struct FreeGlobalMemory {
   void operator()(HGLOBAL memory) const { GlobalFree(memory); }
 };
 
+// A kernel object (a file, a process, a token). An owner never holds INVALID_HANDLE_VALUE:
+// a failed open is checked before the handle is handed over.
+struct CloseKernelHandle {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
 using MemoryDcOwner = HandleOwner<HDC, DeleteMemoryDc>;
 using GdiBitmapOwner = HandleOwner<HBITMAP, DeleteGdiObject>;
 using SelectedBitmapOwner = HandleOwner<HBITMAP, SelectBackInto>;
 using WindowDcOwner = HandleOwner<HDC, ReleaseWindowDc>;
 using WindowOwner = HandleOwner<HWND, DestroyOwnedWindow>;
 using GlobalMemoryOwner = HandleOwner<HGLOBAL, FreeGlobalMemory>;
+using KernelHandleOwner = HandleOwner<HANDLE, CloseKernelHandle>;

@@ -321,9 +321,10 @@ void DrawOutline(GpGraphics* graphics, const RectF& rect, ARGB kindOrColour, std
   }
 }
 
-GpPath* BuildRoundRectPath(const RectF& rect, float cornerSize) {
-  GpPath* path = nullptr;
-  if (GdipCreatePath(FillModeAlternate, &path) != Ok) return nullptr;
+PathOwner BuildRoundRectPath(const RectF& rect, float cornerSize) {
+  GpPath* created = nullptr;
+  if (GdipCreatePath(FillModeAlternate, &created) != Ok) return {};
+  PathOwner path{created};
   const float s = cornerSize;
   if (!(s > 0)) {
     AddSquareCorners(path, rect, rect.X + rect.Width - 1, rect.Y + rect.Height - 1);
@@ -362,7 +363,7 @@ bool OutlineMisses(const RectF& rect, float cornerSize, float width, const RectF
 
 void DrawRoundRect(GpGraphics* graphics, const RectF& rect, float cornerSize, std::optional<ARGB> fill,
                    std::optional<ARGB> line, float lineWidth) {
-  const PathOwner path{BuildRoundRectPath(rect, cornerSize)};
+  const PathOwner path = BuildRoundRectPath(rect, cornerSize);
   if (!path) return;
   if (fill) {
     const BrushOwner brush{CreateSolidBrush(*fill)};
@@ -374,9 +375,10 @@ void DrawRoundRect(GpGraphics* graphics, const RectF& rect, float cornerSize, st
   }
 }
 
-GpPath* BuildClipRoundRectPath(const RectF& rect, int cornerSize) {
-  GpPath* path = nullptr;
-  if (GdipCreatePath(FillModeAlternate, &path) != Ok) return nullptr;
+PathOwner BuildClipRoundRectPath(const RectF& rect, int cornerSize) {
+  GpPath* created = nullptr;
+  if (GdipCreatePath(FillModeAlternate, &created) != Ok) return {};
+  PathOwner path{created};
   const float s = static_cast<float>(cornerSize);
   const float right = rect.X + rect.Width;
   const float bottom = rect.Y + rect.Height;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ui/engine/gdiplus_api.h"
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/model/geometry.h"
 
 namespace draw {
@@ -69,7 +70,7 @@ void DrawOutline(GpGraphics* graphics, const RectF& rect, ARGB kindOrColour, std
 // A new closed path (caller deletes it) of the rectangle spanning x .. x + width - 1 and
 // y .. y + height - 1 whose corners are quarter ellipses in a cornerSize square, i.e. of
 // radius cornerSize / 2. A corner size of 0 or less gives square corners.
-GpPath* BuildRoundRectPath(const RectF& rect, float cornerSize);
+PathOwner BuildRoundRectPath(const RectF& rect, float cornerSize);
 
 // True when no pixel of `area` can be touched by an outline of `rect` (DrawOutline, or
 // DrawRoundRect with `cornerSize`) drawn with a pen of `width`: `area` lies wholly in the
@@ -84,6 +85,6 @@ void DrawRoundRect(GpGraphics* graphics, const RectF& rect, float cornerSize, st
 // rounded corners: it reaches x + width on the right and y + height at the bottom, one
 // pixel beyond the stroking path, and its arcs sit on fixed half-pixel offsets. A corner
 // size of 0 or less gives square corners.
-GpPath* BuildClipRoundRectPath(const RectF& rect, int cornerSize);
+PathOwner BuildClipRoundRectPath(const RectF& rect, int cornerSize);
 
 }  // namespace draw

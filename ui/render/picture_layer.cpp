@@ -47,7 +47,7 @@ void DrawBlendedPicture(GpGraphics* graphics, const GdipImage& picture, const Re
 void DrawPictureLayer(GpGraphics* graphics, const GdipImage& picture, const RectF& rect, int clipCornerSize,
                       ARGB colour, int stretch, GpImageAttributes* attributes, int blend) {
   if (!picture.GetHandle()) return;
-  const PathOwner clip{clipCornerSize != 0 ? draw::BuildClipRoundRectPath(rect, clipCornerSize) : nullptr};
+  const PathOwner clip = clipCornerSize != 0 ? draw::BuildClipRoundRectPath(rect, clipCornerSize) : PathOwner{};
   if (clip) {
     draw::SetClipPath(graphics, clip, CombineModeReplace);
   } else {
