@@ -61,18 +61,18 @@ VARIANT ChildVariant(long child) {
 // The IAccessible of one skinned window's client area.
 class WindowAccessible final : public IAccessible, public AccessibleConnection {
  public:
-  WindowAccessible(HWND window, SkinWindow* skin) : window_(window), skin_(skin), reported_(Snapshot()) {}
+  WindowAccessible(HWND window, SkinWindow* skin) : Hwnd(window), Host(skin), Reported(Snapshot()) {}
 
   // The skin lets go of its object when it is undone (and so before its record goes): the
   // record stops naming the object, and every later call of a client fails with
   // CO_E_OBJNOTCONNECTED.
   void Disconnect() override {
-    if (skin_) {
-      if (WindowRecord* record = FindRecord(skin_->WindowIndex); record && record->AccessibleChanges == this) {
+    if (Host) {
+      if (WindowRecord* record = FindRecord(Host->WindowIndex); record && record->AccessibleChanges == this) {
         record->AccessibleChanges = nullptr;
       }
     }
-    skin_ = nullptr;
+    Host = nullptr;
     Release();
   }
 
@@ -83,12 +83,12 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   // runs inside NotifyWinEvent reads the new state, and may even end the window.
   void ReportChanges() override {
     // Reading the title sends the window a message, whose end reports again: not nested.
-    if (reporting_ || !Skin()) return;
-    reporting_ = true;
+    if (Reporting || !Skin()) return;
+    Reporting = true;
     AccessibleSnapshot now = Snapshot();
-    reporting_ = false;
-    const std::vector<AccessibleEvent> events = DiffAccessibleSnapshots(reported_, now);
-    reported_ = std::move(now);
+    Reporting = false;
+    const std::vector<AccessibleEvent> events = DiffAccessibleSnapshots(Reported, now);
+    Reported = std::move(now);
     Raise(events);
   }
 
@@ -97,7 +97,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     SkinWindow* skin = Skin();
     if (!skin) return;
     std::vector<AccessibleEvent> events{{EVENT_OBJECT_NAMECHANGE, CHILDID_SELF}};
-    const ResolvedControl iconControl = ::Resolve(ControlRef{window_, skin->IconControl.ControlId});
+    const ResolvedControl iconControl = ::Resolve(ControlRef{Hwnd, skin->IconControl.ControlId});
     if (const long icon = AccessibleChildId(iconControl.WindowIndex, iconControl.ControlIndex); icon != 0) {
       events.push_back({EVENT_OBJECT_NAMECHANGE, icon});
     }
@@ -107,12 +107,12 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   void Raise(const std::vector<AccessibleEvent>& events) {
     if (events.empty()) return;
     AddRef();
-    reporting_ = true;
+    Reporting = true;
     for (const AccessibleEvent& event : events) {
       if (!Skin()) break;
-      NotifyWinEvent(event.Event, window_, OBJID_CLIENT, event.Child);
+      NotifyWinEvent(event.Event, Hwnd, OBJID_CLIENT, event.Child);
     }
-    reporting_ = false;
+    Reporting = false;
     Release();
   }
 
@@ -127,9 +127,9 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&References)); }
   ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
+    const LONG left = InterlockedDecrement(&References);
     if (left == 0) delete this;
     return static_cast<ULONG>(left);
   }
@@ -151,7 +151,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     if (!parent) return E_POINTER;
     *parent = nullptr;
     if (!Skin()) return CO_E_OBJNOTCONNECTED;
-    return CreateStdAccessibleObject(window_, OBJID_WINDOW, kIidDispatch, reinterpret_cast<void**>(parent));
+    return CreateStdAccessibleObject(Hwnd, OBJID_WINDOW, kIidDispatch, reinterpret_cast<void**>(parent));
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
     if (!count) return E_POINTER;
@@ -172,7 +172,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     return ChildText(child, name, [&](const SkinWindow& skin, int index) {
-      return index == 0 ? WindowTitle(window_) : ChildName(skin, ControlRecordOf(skin.WindowIndex, index));
+      return index == 0 ? WindowTitle(Hwnd) : ChildName(skin, ControlRecordOf(skin.WindowIndex, index));
     });
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -194,7 +194,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     return ChildNumber(child, state, [&](const SkinWindow& skin, int index) {
-      return index == 0 ? WindowState() : AccessibleControlState(skin, index, GetFocus() == window_, IsWindowEnabled(window_));
+      return index == 0 ? WindowState() : AccessibleControlState(skin, index, GetFocus() == Hwnd, IsWindowEnabled(Hwnd));
     });
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
@@ -216,7 +216,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     VariantInit(focus);
     SkinWindow* skin = Skin();
     if (!skin) return CO_E_OBJNOTCONNECTED;
-    if (GetFocus() != window_) return S_FALSE;
+    if (GetFocus() != Hwnd) return S_FALSE;
     const long child = AccessibleChildId(skin->WindowIndex, skin->FocusControl);
     *focus = ChildVariant(child != 0 ? child : CHILDID_SELF);
     return S_OK;
@@ -250,14 +250,14 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     if (FAILED(hr)) return hr;
     RECT r{};
     if (index == 0) {
-      GetClientRect(window_, &r);
+      GetClientRect(Hwnd, &r);
     } else {
       const RectF& b = ControlRecordOf(Skin()->WindowIndex, index).Bounds;
       r = {static_cast<LONG>(std::floor(b.X)), static_cast<LONG>(std::floor(b.Y)),
            static_cast<LONG>(std::ceil(b.X + b.Width)), static_cast<LONG>(std::ceil(b.Y + b.Height))};
     }
     POINT origin{r.left, r.top};
-    ClientToScreen(window_, &origin);
+    ClientToScreen(Hwnd, &origin);
     *left = origin.x;
     *top = origin.y;
     *width = r.right - r.left;
@@ -306,9 +306,9 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     SkinWindow* skin = Skin();
     if (!skin) return CO_E_OBJNOTCONNECTED;
     POINT p{x, y};
-    ScreenToClient(window_, &p);
+    ScreenToClient(Hwnd, &p);
     RECT client{};
-    GetClientRect(window_, &client);
+    GetClientRect(Hwnd, &client);
     if (!PtInRect(&client, p)) return S_FALSE;
     const int index = HitTestControlsAt(skin->WindowIndex, p.x, p.y);
     const long child = AccessibleChildId(skin->WindowIndex, index);
@@ -322,9 +322,9 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     SkinWindow* skin = Skin();
     if (index == 0 || !IsClickableControl(*skin, index)) return DISP_E_MEMBERNOTFOUND;
     // A disabled window (under a modal box of its own) takes no press.
-    if (!IsWindowEnabled(window_)) return E_ACCESSDENIED;
+    if (!IsWindowEnabled(Hwnd)) return E_ACCESSDENIED;
     const int id = ControlRecordOf(skin->WindowIndex, index).ControlId;
-    return PostMessageA(window_, SKM_ACCDEFAULTACTION, static_cast<WPARAM>(id), 0) ? S_OK : E_FAIL;
+    return PostMessageA(Hwnd, SKM_ACCDEFAULTACTION, static_cast<WPARAM>(id), 0) ? S_OK : E_FAIL;
   }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -333,7 +333,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   ~WindowAccessible() = default;
 
   // The window's skin while this object is connected to it; null once it is not.
-  SkinWindow* Skin() const { return skin_ && IsSkinnedBy(*skin_, window_) ? skin_ : nullptr; }
+  SkinWindow* Skin() const { return Host && IsSkinnedBy(*Host, Hwnd) ? Host : nullptr; }
 
   // A text property of the window (index 0) or of a listed control: the result cleared,
   // the child checked, then `text(skin, index)` handed over; S_FALSE for an empty text.
@@ -372,9 +372,9 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
 
   long WindowState() const {
     long state = STATE_SYSTEM_FOCUSABLE;
-    if (GetFocus() == window_) state |= STATE_SYSTEM_FOCUSED;
-    if (!IsWindowVisible(window_)) state |= STATE_SYSTEM_INVISIBLE;
-    if (!IsWindowEnabled(window_)) state |= STATE_SYSTEM_UNAVAILABLE;
+    if (GetFocus() == Hwnd) state |= STATE_SYSTEM_FOCUSED;
+    if (!IsWindowVisible(Hwnd)) state |= STATE_SYSTEM_INVISIBLE;
+    if (!IsWindowEnabled(Hwnd)) state |= STATE_SYSTEM_UNAVAILABLE;
     return state;
   }
 
@@ -383,7 +383,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   // there is none, or the parent cannot tell.
   HRESULT NavigateFromClient(long direction, VARIANT* end) const {
     IDispatch* parentDispatch = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window_, OBJID_WINDOW, kIidDispatch, reinterpret_cast<void**>(&parentDispatch))) ||
+    if (FAILED(CreateStdAccessibleObject(Hwnd, OBJID_WINDOW, kIidDispatch, reinterpret_cast<void**>(&parentDispatch))) ||
         !parentDispatch) {
       return S_FALSE;
     }
@@ -407,7 +407,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
 
   // A control's name; the icon's is the window's title.
   std::string ChildName(const SkinWindow& skin, const ControlRecord& record) const {
-    return IsIconControl(skin, record) ? WindowTitle(window_) : record.Control->AccessibleName();
+    return IsIconControl(skin, record) ? WindowTitle(Hwnd) : record.Control->AccessibleName();
   }
 
   // What a client reads now; nothing once the object is cut off.
@@ -416,11 +416,11 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     return skin ? TakeAccessibleSnapshot(*skin) : AccessibleSnapshot{};
   }
 
-  HWND window_;
-  SkinWindow* skin_;
-  bool reporting_ = false;
-  LONG references_ = 1;
-  AccessibleSnapshot reported_;  // what the last report told
+  HWND Hwnd;
+  SkinWindow* Host;
+  bool Reporting = false;
+  LONG References = 1;
+  AccessibleSnapshot Reported;  // what the last report told
 };
 
 }  // namespace
