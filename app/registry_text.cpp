@@ -6,10 +6,7 @@
 
 namespace {
 
-struct CloseRegistryKey {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using RegistryKeyOwner = HandleOwner<HKEY, CloseRegistryKey>;
+using RegistryKeyOwner = HandleOwner<HKEY, FreeWith<RegCloseKey>>;
 
 // Opens `subKey` of `root` for reading values; empty when it cannot be opened.
 RegistryKeyOwner OpenKeyForReading(HKEY root, const std::string& subKey) {

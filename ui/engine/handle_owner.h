@@ -51,3 +51,12 @@ class HandleOwner {
   Handle Held{};
   [[no_unique_address]] Deleter Free{};
 };
+
+// The deleter that is a single call on the handle: HandleOwner<GpPen*, FreeWith<GdipDeletePen>>.
+template <auto Free>
+struct FreeWith {
+  template <typename Handle>
+  void operator()(Handle handle) const {
+    Free(handle);
+  }
+};

@@ -6,12 +6,6 @@
 
 #include "ui/engine/handle_owner.h"
 
-struct DeleteMemoryDc {
-  void operator()(HDC dc) const { DeleteDC(dc); }
-};
-struct DeleteGdiObject {
-  void operator()(HGDIOBJ object) const { DeleteObject(object); }
-};
 // Selects the bitmap a DC held before back into it (nothing when there is no DC).
 struct SelectBackInto {
   HDC Dc = nullptr;
@@ -24,23 +18,13 @@ struct ReleaseWindowDc {
   HWND Window = nullptr;
   void operator()(HDC dc) const { ReleaseDC(Window, dc); }
 };
-struct DestroyOwnedWindow {
-  void operator()(HWND window) const { DestroyWindow(window); }
-};
-struct FreeGlobalMemory {
-  void operator()(HGLOBAL memory) const { GlobalFree(memory); }
-};
 
-// A kernel object (a file, a process, a token). An owner never holds INVALID_HANDLE_VALUE:
-// a failed open is checked before the handle is handed over.
-struct CloseKernelHandle {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-
-using MemoryDcOwner = HandleOwner<HDC, DeleteMemoryDc>;
-using GdiBitmapOwner = HandleOwner<HBITMAP, DeleteGdiObject>;
+using MemoryDcOwner = HandleOwner<HDC, FreeWith<DeleteDC>>;
+using GdiBitmapOwner = HandleOwner<HBITMAP, FreeWith<DeleteObject>>;
 using SelectedBitmapOwner = HandleOwner<HBITMAP, SelectBackInto>;
 using WindowDcOwner = HandleOwner<HDC, ReleaseWindowDc>;
-using WindowOwner = HandleOwner<HWND, DestroyOwnedWindow>;
-using GlobalMemoryOwner = HandleOwner<HGLOBAL, FreeGlobalMemory>;
-using KernelHandleOwner = HandleOwner<HANDLE, CloseKernelHandle>;
+using WindowOwner = HandleOwner<HWND, FreeWith<DestroyWindow>>;
+using GlobalMemoryOwner = HandleOwner<HGLOBAL, FreeWith<GlobalFree>>;
+// A kernel object (a file, a process, a token). An owner never holds INVALID_HANDLE_VALUE:
+// a failed open is checked before the handle is handed over.
+using KernelHandleOwner = HandleOwner<HANDLE, FreeWith<CloseHandle>>;
