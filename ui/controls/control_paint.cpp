@@ -102,18 +102,9 @@ void EndPaint(const ControlRef& control, WindowRecord* skin, const ResolvedContr
 
 }  // namespace
 
-void BeginControlPaint(const ControlRef& control, const RectF& rect, int fadeLevel, int present) {
-  if (const ResolvedControl target = Resolve(control)) BeginPaint(control, target, rect, fadeLevel, present);
-}
-
 void BeginControlPaint(int windowIndex, int controlIndex, const RectF& rect, int fadeLevel, int present) {
-  BeginControlPaint(ControlAt(windowIndex, controlIndex), rect, fadeLevel, present);
-}
-
-void EndControlPaint(const ControlRef& control, const RectF& rect, int startLevel, int present, int showAtOnce,
-                     int skipShowing) {
-  const ResolvedControl target = Resolve(control);
-  EndPaint(control, target.Window, target, rect, present, {startLevel, showAtOnce, skipShowing});
+  const ControlRef control = ControlAt(windowIndex, controlIndex);
+  if (const ResolvedControl target = Resolve(control)) BeginPaint(control, target, rect, fadeLevel, present);
 }
 
 void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int startLevel, int present,
@@ -123,7 +114,8 @@ void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int s
   if (!control) {
     if (const WindowRecord* window = FindRecord(windowIndex)) control.Window = window->Hwnd;
   }
-  EndControlPaint(control, rect, startLevel, present, showAtOnce, skipShowing);
+  const ResolvedControl target = Resolve(control);
+  EndPaint(control, target.Window, target, rect, present, {startLevel, showAtOnce, skipShowing});
 }
 
 bool PaintControlFace(const ControlRef& control, const RectF& rect, int fadeLevel, int present, GiveUpWhen giveUp,
@@ -149,10 +141,6 @@ bool PaintControlFace(const ControlRef& control, const ResolvedControl& before, 
   draw(*before.Window);
   EndPaint(control, before.Window, now, rect, present, ending);
   return true;
-}
-
-void ReleaseControlClip(HWND window) {
-  if (WindowRecord* record = ResolveWindow(window).Window) ReleaseClip(*record);
 }
 
 void PresentControlArea(int windowIndex, const RectF& rect, int opacity) {

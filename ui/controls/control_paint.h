@@ -18,12 +18,9 @@ inline constexpr int kControlFadeStep = 51;
 // Restores the background under `rect`, clips drawing to it and repaints the controls
 // below control `controlIndex`; with `present` 0 (composite mode) it does nothing. A fade
 // still running (`fadeLevel` non-zero) is first completed on screen.
-void BeginControlPaint(const ControlRef& control, const RectF& rect, int fadeLevel, int present);
 void BeginControlPaint(int windowIndex, int controlIndex, const RectF& rect, int fadeLevel, int present);
 // Repaints the controls above, draws the focus frame and the frame edges, and shows the
 // result: at once, or as a fade from `startLevel` when the window animates its controls.
-void EndControlPaint(const ControlRef& control, const RectF& rect, int startLevel, int present, int showAtOnce = 0,
-                     int skipShowing = 0);
 void EndControlPaint(int windowIndex, int controlIndex, const RectF& rect, int startLevel, int present,
                      int showAtOnce = 0, int skipShowing = 0);
 // How a control's paint ends: EndControlPaint's arguments besides the rectangle.
@@ -50,9 +47,6 @@ bool PaintControlFace(const ControlRef& control, const ResolvedControl& before, 
                       int present, GiveUpWhen giveUp, const PaintEnding& ending,
                       const std::function<void(WindowRecord&)>& draw);
 
-// Gives up a control paint that BeginControlPaint started on `window` (the control went or
-// moved meanwhile): the frame surface is no longer clipped to the control.
-void ReleaseControlClip(HWND window);
 // Blends `rect` of the frame surface onto the screen with a constant opacity.
 void PresentControlArea(int windowIndex, const RectF& rect, int opacity);
 void PresentControlArea(WindowRecord& window, const RectF& rect, int opacity);
