@@ -9,6 +9,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Test programs run under Wine: the 64-bit build under the host's Wine or Wine 10, the 32-bit
-# one under Wine 10 (scripts/wine-env.sh, MORVANE_WINE).
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
+# Test programs run under Wine (scripts/wine-env.sh): the 64-bit build under the host's Wine,
+# the 32-bit one under the classic 32-bit-capable Wine of the project's userland, natively or
+# emulated (scripts/wine32).
+if(MINGW_TRIPLET MATCHES "^i686")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run --wine=32)
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
+endif()

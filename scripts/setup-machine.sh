@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing Morvane needs on a Debian 12 machine, and makes the
-# Debian 13 userland with Wine 10 that runs the shipped 32-bit exe (scripts/wine10-root.sh).
-# Idempotent: packages already present are skipped, the locale and the userland are made once.
+# project's two userlands: Debian 12 with the classic 32-bit-capable Wine 8 and qemu-i386,
+# which runs the shipped 32-bit exe and its tests (scripts/wine32-root.sh), and Debian 13
+# with Wine 10 (scripts/wine10-root.sh).
+# Idempotent: packages already present are skipped, the locale and the userlands are made once.
 set -euo pipefail
 
 need_root() {
@@ -46,6 +48,6 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   fi
 fi
 
-# Wine 10 in a Debian 13 userland of its own: the host's apt sources and architectures stay
-# as they are.
+# The userlands: the host's apt sources and architectures stay as they are.
+bash "$(dirname "$0")/wine32-root.sh"
 bash "$(dirname "$0")/wine10-root.sh"

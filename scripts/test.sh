@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Builds both targets (32-bit shipped exe, 64-bit test build), the native checks of the
-# portable logic, and runs every test. Sets up the machine and the Wine prefix first.
+# portable logic, and runs every test: the 64-bit suite under the host's Wine, the 32-bit
+# suite under the project's 32-bit-capable Wine (natively, or emulated where the kernel runs
+# no 32-bit code). Sets up the machine and the Wine prefixes first, and prints the time of
+# each step.
 # Usage: scripts/test.sh        (idempotent; safe to run again)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 JOBS=${JOBS:-$(nproc)}
 
+whole=$SECONDS
+timing=()
 bash scripts/setup-machine.sh
+timing+=("machine set-up: $SECONDS s")
 
 echo "== layers"
 bash scripts/check-layers.sh
 
+started=$SECONDS
 echo "== build: 32-bit (shipped)"
 cmake -S . -B build/i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_TESTS=ON >/dev/null
@@ -23,37 +30,46 @@ cmake -S . -B build/x86_64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw
 cmake --build build/x86_64 -j "$JOBS"
 
 bash scripts/check-binaries.sh build/i686/Morvane.exe build/x86_64/Morvane.exe
+timing+=("builds and checks: $((SECONDS - started)) s")
 
 status=0
 if [ -f tests/native/CMakeLists.txt ]; then
   echo "== native: portable logic with sanitizers and fuzzing"
   cmake -S tests/native -B build/native -G Ninja >/dev/null
   cmake --build build/native -j "$JOBS"
+  started=$SECONDS
   ctest --test-dir build/native --output-on-failure -j "$JOBS" || status=1
+  timing+=("native suite: $((SECONDS - started)) s")
 fi
 
 echo "== tests under Wine: 64-bit build, the host's Wine 8"
 source scripts/wine-env.sh 2>/dev/null
 wine_prefix_ready test
 wine_display_ready
-trap 'wine_shutdown; MORVANE_WINE=10 bash -c "source scripts/wine-env.sh; wine_shutdown" 2>/dev/null' EXIT
+trap wine_shutdown EXIT
 wine_keep_alive
+started=$SECONDS
 ctest --test-dir build/x86_64 --output-on-failure -j "$JOBS" || status=1
+timing+=("x86_64 suite: $((SECONDS - started)) s")
 
-echo "== tests under Wine: 32-bit build (the shipped one), Wine 10 in WoW64 mode"
-# Whether this machine can run 32-bit Windows code at all: a kernel without the 32-bit
-# system-call gate cannot (scripts/wow64-check.sh tells why).
-if wow64=$(bash scripts/wow64-check.sh); then
-  (
-    export MORVANE_WINE=10
-    source scripts/wine-env.sh 2>/dev/null
-    wine_keep_alive
-    ctest --test-dir build/i686 --output-on-failure -j "$JOBS"
-  ) || status=1
-else
-  echo "32-bit suite NOT RUN on this machine, $wow64."
-  echo "The 32-bit tree, test programs included, was built above and its exe checked."
-  # Only a kernel without the gate is a reason; any other failure to start is a fault.
-  case "$wow64" in "no: this kernel"*) ;; *) status=1 ;; esac
+# The shipped exe's own architecture: classic 32-bit Wine 8 of the project's userland, in a
+# session of its own (scripts/wine32) that nothing outlives.
+echo "== tests under Wine: 32-bit build (the shipped one), Wine 8 of the project's userland," \
+  "32-bit code $(bash scripts/wine32 --route)"
+started=$SECONDS
+MORVANE_WINE=32 bash scripts/wine32 --session bash -c '
+  source scripts/wine-env.sh 2>/dev/null
+  wine_prefix_ready test
+  wine_keep_alive
+  ctest --test-dir build/i686 --output-on-failure -j "$1"' bash "$JOBS" || status=1
+timing+=("i686 suite: $((SECONDS - started)) s")
+# The session leaves nothing behind on the host: no emulator entry, no mount in the userland.
+userland=${MORVANE_WINE32_ROOT:-/var/lib/morvane/wine32-bookworm}
+if [ -e /proc/sys/fs/binfmt_misc/i386 ] || grep -q " $userland/" /proc/self/mountinfo; then
+  echo "the 32-bit session left an emulator entry or a mount behind on the host" >&2
+  status=1
 fi
+
+echo "== time"
+printf '  %s\n' "${timing[@]}" "whole: $((SECONDS - whole)) s"
 exit $status

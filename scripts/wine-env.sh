@@ -5,14 +5,17 @@
 
 MORVANE_ROOT=${MORVANE_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 export MORVANE_ROOT
-# MORVANE_WINE=10 picks Wine 10 of the project's Debian 13 userland, which also runs 32-bit
-# programs (WoW64); otherwise the host's Wine 8 runs 64-bit ones. Each has its own prefix.
+# Which Wine runs the programs; each has its own prefix:
+#   8   the host's Wine 8, 64-bit programs (the default);
+#   32  Wine 8 of the project's Debian 12 userland in its classic 32-bit-capable layout, which
+#       runs the shipped 32-bit programs, natively or under qemu-i386 (scripts/wine32);
+#   10  Wine 10 of the project's Debian 13 userland, 64-bit programs.
 MORVANE_WINE=${MORVANE_WINE:-8}
-if [ "$MORVANE_WINE" = 10 ]; then
-  export WINEPREFIX=${WINEPREFIX:-$MORVANE_ROOT/build/wineprefix10}
-else
-  export WINEPREFIX=${WINEPREFIX:-$MORVANE_ROOT/build/wineprefix}
-fi
+case $MORVANE_WINE in
+  10) export WINEPREFIX=${WINEPREFIX:-$MORVANE_ROOT/build/wineprefix10} ;;
+  32) export WINEPREFIX=${WINEPREFIX:-$MORVANE_ROOT/build/wineprefix32} ;;
+  *) export WINEPREFIX=${WINEPREFIX:-$MORVANE_ROOT/build/wineprefix} ;;
+esac
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export LC_ALL=zh_CN.UTF-8
@@ -21,6 +24,9 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 if [ "$MORVANE_WINE" = 10 ]; then
   WINE64=$MORVANE_ROOT/scripts/wine10
   WINESERVER=$MORVANE_ROOT/scripts/wine10-server
+elif [ "$MORVANE_WINE" = 32 ]; then
+  WINE64=$MORVANE_ROOT/scripts/wine32
+  WINESERVER=$MORVANE_ROOT/scripts/wine32-server
 else
   WINE64=/usr/lib/wine/wine64
   WINESERVER=/usr/lib/wine/wineserver
@@ -32,7 +38,7 @@ fi
 # Wine would wait two seconds for it at every destruction of a resizable window.
 wine_prefix_ready() {
   local kind=${1:-app}
-  local stamp="$WINEPREFIX/.morvane-ready-$kind-$MORVANE_WINE-2"
+  local stamp="$WINEPREFIX/.morvane-ready-$kind-$MORVANE_WINE-3"
   [ -f "$stamp" ] && return 0
   mkdir -p "$WINEPREFIX"
   # Two runs must never build the same prefix at once.
@@ -57,8 +63,13 @@ wine_prefix_ready() {
     # The program itself keeps Wine's default, managed windows, as on a person's desktop:
     # the tests that start Morvane.exe see what a user sees.
     "$WINE64" reg add 'HKCU\Software\Wine\AppDefaults\Morvane.exe\X11 Driver' /v Managed /t REG_SZ /d Y /f >/dev/null 2>&1
-    # A crashing test ends at once instead of waiting in the debugger.
-    "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
+    # A crashing test ends at once instead of waiting in the debugger: 32-bit programs
+    # read the 32-bit view of the key.
+    local view
+    for view in 64 32; do
+      "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d '' \
+        /f "/reg:$view" >/dev/null 2>&1
+    done
   fi
   "$WINESERVER" -w
   "$WINE64" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v '宋体' >/dev/null 2>&1 \

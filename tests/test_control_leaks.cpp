@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "tests/support/accessible_client.h"
 #include "tests/support/skin_test_window.h"
@@ -20,6 +21,7 @@
 #include "ui/controls/skin_caption_button.h"
 #include "ui/controls/skin_label.h"
 #include "ui/controls/skin_picture.h"
+#include "ui/engine/handle_owner.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/window/skin_window.h"
@@ -47,6 +49,17 @@ void operator delete(void* block, std::size_t) noexcept { operator delete(block)
 
 namespace {
 
+// A memory DC is deleted as a DC, any other GDI object as an object.
+struct DeleteGdiObject {
+  void operator()(HGDIOBJ object) const {
+    if (GetObjectType(object) == OBJ_MEMDC) {
+      DeleteDC(static_cast<HDC>(object));
+    } else {
+      DeleteObject(object);
+    }
+  }
+};
+
 int UserObjectCount() { return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)); }
 
 // Committed memory of the process: GDI+ objects (fonts, images, bitmaps) live there.
@@ -63,6 +76,36 @@ class ControlLeakTest : public testing::Test {
 };
 
 }  // namespace
+
+// The measure the leak tests rest on: each object of a known allocation counts once, in
+// either build, and deleting it uncounts it.
+TEST_F(ControlLeakTest, TheGdiCountSeesEachObjectOfAKnownAllocation) {
+  constexpr int kEach = 16;
+  const struct {
+    const char* kind;
+    std::function<HGDIOBJ()> create;
+  } kinds[] = {
+      {"brush", [] { return static_cast<HGDIOBJ>(CreateSolidBrush(RGB(1, 2, 3))); }},
+      {"pen", [] { return static_cast<HGDIOBJ>(CreatePen(PS_SOLID, 2, RGB(4, 5, 6))); }},
+      {"region", [] { return static_cast<HGDIOBJ>(CreateRectRgn(0, 0, 7, 8)); }},
+      {"bitmap", [] { return static_cast<HGDIOBJ>(CreateBitmap(9, 10, 1, 32, nullptr)); }},
+      {"font", [] { return static_cast<HGDIOBJ>(CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial")); }},
+      {"memory DC", [] { return static_cast<HGDIOBJ>(CreateCompatibleDC(nullptr)); }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.kind);
+    const int before = GdiObjectCount();
+    ASSERT_GT(before, 0);
+    std::vector<HandleOwner<HGDIOBJ, DeleteGdiObject>> objects;
+    for (int i = 0; i < kEach; ++i) {
+      objects.emplace_back(kind.create());
+      ASSERT_NE(objects.back().Get(), nullptr);
+    }
+    EXPECT_EQ(GdiObjectCount(), before + kEach);
+    objects.clear();
+    EXPECT_EQ(GdiObjectCount(), before);
+  }
+}
 
 TEST_F(ControlLeakTest, FiveHundredControlsOfEachKindLeaveNothingBehind) {
   SkinWindow skin;

@@ -1,9 +1,11 @@
 #include "tests/support/skin_test_window.h"
 
+#include <gtest/gtest.h>
 #include <winternl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "ui/model/window_model.h"
@@ -94,25 +96,58 @@ std::uint32_t SurfacePixel(const Surface& surface, int x, int y) {
 
 std::uint32_t AlphaOf(std::uint32_t pixel) { return pixel >> 24; }
 
+namespace {
+
+// Where Wine keeps its GDI handle table, for systems that do not report the count
+// themselves. A 64-bit process finds it in its PEB. A 32-bit process in a 64-bit prefix has
+// a 64-bit TEB and PEB beside its own, and only the 64-bit PEB holds the table: the 32-bit
+// TEB's GDI batch count field then holds the address of the 64-bit TEB.
+constexpr std::size_t kTeb32GdiBatchCount = 0xF70;
+constexpr std::size_t kTeb64Peb = 0x60;
+constexpr std::size_t kPeb32GdiSharedHandleTable = 0x94;
+constexpr std::size_t kPeb64GdiSharedHandleTable = 0xF8;
+// The table's entries have one layout for both widths: 64-bit object and user pointers
+// around the owner, the handle's uniqueness and its type.
+constexpr std::size_t kGdiEntrySize = 24;
+constexpr std::size_t kGdiEntryType = 14;
+constexpr int kGdiHandleSlots = 0x10000;
+
+template <typename T>
+T ReadAt(std::uintptr_t address) {
+  T value{};
+  std::memcpy(&value, reinterpret_cast<const void*>(address), sizeof value);
+  return value;
+}
+
+std::uintptr_t GdiHandleTable() {
+  const auto teb = reinterpret_cast<std::uintptr_t>(NtCurrentTeb());
+  if constexpr (sizeof(void*) == 4) {
+    if (const auto teb64 = ReadAt<std::uint32_t>(teb + kTeb32GdiBatchCount)) {
+      // Both lie in the low 4 GB, where a 32-bit process can read them.
+      const auto peb64 = ReadAt<std::uint64_t>(teb64 + kTeb64Peb);
+      if (peb64 > UINT32_MAX) return 0;
+      const auto table = ReadAt<std::uint64_t>(static_cast<std::uintptr_t>(peb64) + kPeb64GdiSharedHandleTable);
+      return table > UINT32_MAX ? 0 : static_cast<std::uintptr_t>(table);
+    }
+  }
+  const auto peb = reinterpret_cast<std::uintptr_t>(NtCurrentTeb()->ProcessEnvironmentBlock);
+  return ReadAt<std::uintptr_t>(peb + (sizeof(void*) == 8 ? kPeb64GdiSharedHandleTable : kPeb32GdiSharedHandleTable));
+}
+
+}  // namespace
+
 int GdiObjectCount() {
   const DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   if (reported != 0) return static_cast<int>(reported);
-  // Some systems do not report the count; the process's GDI handle table tells it.
-  struct Entry {
-    std::uint8_t Bytes[sizeof(void*) == 8 ? 24 : 16];
-  };
-  using QueryProcess = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-  auto query = reinterpret_cast<QueryProcess>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
-  PROCESS_BASIC_INFORMATION basic{};
-  if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) return -1;
-  const PEB* peb = basic.PebBaseAddress;
-  const auto* table = *reinterpret_cast<const Entry* const*>(reinterpret_cast<const std::uint8_t*>(peb) +
-                                                             (sizeof(void*) == 8 ? 0xF8 : 0x94));
-  if (!table) return -1;
-  const int typeOffset = sizeof(void*) == 8 ? 14 : 10;
+  const std::uintptr_t table = GdiHandleTable();
+  if (!table) {
+    ADD_FAILURE() << "this system neither reports the GDI object count nor has a GDI handle table";
+    return -1;
+  }
   int count = 0;
-  for (int i = 0; i < 0x10000; ++i) count += table[i].Bytes[typeOffset] != 0;
+  for (int i = 0; i < kGdiHandleSlots; ++i) {
+    count += reinterpret_cast<const std::uint8_t*>(table)[i * kGdiEntrySize + kGdiEntryType] != 0;
+  }
   return count;
 }
 
