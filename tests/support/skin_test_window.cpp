@@ -103,6 +103,7 @@ namespace {
 // a 64-bit TEB and PEB beside its own, and only the 64-bit PEB holds the table: the 32-bit
 // TEB's GDI batch count field then holds the address of the 64-bit TEB.
 constexpr std::size_t kTeb32GdiBatchCount = 0xF70;
+constexpr std::size_t kTeb32Peb = 0x30;
 constexpr std::size_t kTeb64Peb = 0x60;
 constexpr std::size_t kPeb32GdiSharedHandleTable = 0x94;
 constexpr std::size_t kPeb64GdiSharedHandleTable = 0xF8;
@@ -119,8 +120,28 @@ T ReadAt(std::uintptr_t address) {
   return value;
 }
 
+// The calling thread's TEB, from the system (the segment read that NtCurrentTeb makes is
+// beyond what the compiler can check).
+std::uintptr_t CurrentTeb() {
+  struct BasicThreadInfo {
+    LONG ExitStatus;
+    void* TebBaseAddress;
+    CLIENT_ID ClientId;
+    KAFFINITY AffinityMask;
+    LONG Priority;
+    LONG BasePriority;
+  };
+  using QueryThread = LONG(WINAPI*)(HANDLE, THREADINFOCLASS, PVOID, ULONG, PULONG);
+  auto query = reinterpret_cast<QueryThread>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+  BasicThreadInfo basic{};
+  if (!query || query(GetCurrentThread(), ThreadBasicInformation, &basic, sizeof basic, nullptr) != 0) return 0;
+  return reinterpret_cast<std::uintptr_t>(basic.TebBaseAddress);
+}
+
 std::uintptr_t GdiHandleTable() {
-  const auto teb = reinterpret_cast<std::uintptr_t>(NtCurrentTeb());
+  const std::uintptr_t teb = CurrentTeb();
+  if (!teb) return 0;
   if constexpr (sizeof(void*) == 4) {
     if (const auto teb64 = ReadAt<std::uint32_t>(teb + kTeb32GdiBatchCount)) {
       // Both lie in the low 4 GB, where a 32-bit process can read them.
@@ -130,7 +151,7 @@ std::uintptr_t GdiHandleTable() {
       return table > UINT32_MAX ? 0 : static_cast<std::uintptr_t>(table);
     }
   }
-  const auto peb = reinterpret_cast<std::uintptr_t>(NtCurrentTeb()->ProcessEnvironmentBlock);
+  const auto peb = ReadAt<std::uintptr_t>(teb + (sizeof(void*) == 8 ? kTeb64Peb : kTeb32Peb));
   return ReadAt<std::uintptr_t>(peb + (sizeof(void*) == 8 ? kPeb64GdiSharedHandleTable : kPeb32GdiSharedHandleTable));
 }
 
