@@ -11,6 +11,11 @@ export MORVANE_ROOT
 #       runs the shipped 32-bit programs, natively or under qemu-i386 (scripts/wine32);
 #   10  Wine 10 of the project's Debian 13 userland, 64-bit programs.
 MORVANE_WINE=${MORVANE_WINE:-8}
+# A prefix that this file chose for another Wine is not this Wine's.
+if [ -n "${MORVANE_PREFIX_WINE:-}" ] && [ "$MORVANE_PREFIX_WINE" != "$MORVANE_WINE" ]; then
+  unset WINEPREFIX
+fi
+export MORVANE_PREFIX_WINE=$MORVANE_WINE
 case $MORVANE_WINE in
   10) export WINEPREFIX=${WINEPREFIX:-$MORVANE_ROOT/build/wineprefix10} ;;
   32) export WINEPREFIX=${WINEPREFIX:-$MORVANE_ROOT/build/wineprefix32} ;;
