@@ -48,6 +48,9 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   fi
 fi
 
-# The userlands: the host's apt sources and architectures stay as they are.
-bash "$(dirname "$0")/wine32-root.sh"
-bash "$(dirname "$0")/wine10-root.sh"
+# The userlands: the host's apt sources and architectures stay as they are. With
+# --no-userlands the caller makes them itself (scripts/test.sh does, while it builds).
+if [ "${1:-}" != --no-userlands ]; then
+  bash "$(dirname "$0")/wine32-root.sh"
+  bash "$(dirname "$0")/wine10-root.sh"
+fi

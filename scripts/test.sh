@@ -12,8 +12,17 @@ JOBS=${JOBS:-$(nproc)}
 
 whole=$SECONDS
 timing=()
-bash scripts/setup-machine.sh
-timing+=("machine set-up: $SECONDS s")
+bash scripts/setup-machine.sh --no-userlands
+timing+=("packages: $SECONDS s")
+# The userlands are made (once per machine) while the trees build; the Wine steps wait for
+# them. A run that stops early takes the unfinished userland job with it.
+mkdir -p build
+set -m  # the job gets a process group of its own
+{ bash scripts/wine32-root.sh && bash scripts/wine10-root.sh; } >build/userlands.log 2>&1 &
+userlands=$!
+set +m
+stop_userlands() { kill -- "-$userlands" 2>/dev/null || true; }
+trap stop_userlands EXIT
 
 echo "== layers"
 bash scripts/check-layers.sh
@@ -41,6 +50,12 @@ if [ -f tests/native/CMakeLists.txt ]; then
   ctest --test-dir build/native --output-on-failure -j "$JOBS" || status=1
   timing+=("native suite: $((SECONDS - started)) s")
 fi
+
+echo "== userlands"
+started=$SECONDS
+wait "$userlands" || { cat build/userlands.log; echo "the userlands could not be made" >&2; exit 1; }
+cat build/userlands.log
+timing+=("userlands, left after the builds: $((SECONDS - started)) s")
 
 echo "== tests under Wine: 64-bit build, the host's Wine 8"
 source scripts/wine-env.sh 2>/dev/null
