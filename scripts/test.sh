@@ -38,7 +38,8 @@ wine_prefix_ready test
 wine_display_ready
 trap 'wine_shutdown; MORVANE_WINE=10 bash -c "source scripts/wine-env.sh; wine_shutdown" 2>/dev/null' EXIT
 wine_keep_alive
-ctest --test-dir build/x86_64 --output-on-failure -j "$JOBS" || status=1
+# Once, under Wine's heap checker; the UI Automation tests (label automation) under Wine 10.
+bash scripts/heap-check.sh build/x86_64 -j "$JOBS" || status=1
 
 echo "== tests under Wine: 32-bit build (the shipped one), Wine 10 in WoW64 mode"
 # Whether this machine can run 32-bit Windows code at all: a kernel without the 32-bit
