@@ -2,7 +2,11 @@
 # Checks the shipped executables: PE32 i386 / PE32+ x86-64, GUI subsystem, and no DLL
 # beyond the system's. The 32-bit one must start on the Windows XP family: it imports no
 # routine that those systems lack, and neither do the C++ run-time libraries linked into it.
+# The 32-bit one is also reproducible: a second build of the same sources, copied to another
+# folder and built in another folder, gives the same bytes, and no folder of this machine
+# is named in it (MORVANE_REPRO_CHECK=0 leaves that out).
 set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SYSTEM_DLLS='^(kernel32|user32|gdi32|gdiplus|msimg32|comctl32|comdlg32|uxtheme|ole32|oleaut32|oleacc|shlwapi|advapi32|shell32|msvcrt|ntdll|api-ms-win-.*)\.dll$'
 # Routines Windows Vista or later added; a static import of any of them keeps the program
 # from starting on Windows XP.
@@ -48,6 +52,43 @@ if command -v "$CXX32" >/dev/null 2>&1; then
     # (app/tick_count_import.cpp); the exe's import list above shows that it took.
     [ "$lib" = libwinpthread.a ] && newer=${newer//GetTickCount64 /}
     [ -z "$newer" ] || { echo "$CXX32 $lib references what Windows XP lacks: $newer"; fail=1; }
+  done
+fi
+# Reproducibility of the shipped exe. The second tree is kept between runs (build/repro), so
+# only what changed since is built again there; its sources are copied with their times, so
+# an unchanged file is not compiled again.
+reproduce() {
+  local exe=$1 tree
+  tree=$(cd "$(dirname "$exe")" && pwd)
+  [ -f "$tree/CMakeCache.txt" ] || { echo "$exe: not in a CMake build folder, reproducibility not checked"; return 0; }
+  local type toolchain
+  type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$tree/CMakeCache.txt")
+  toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$tree/CMakeCache.txt")
+  local copy=$ROOT/build/repro/source second=$ROOT/build/repro/i686
+  rm -rf "$copy"
+  mkdir -p "$copy"
+  (cd "$ROOT" && git ls-files -z --cached --others --exclude-standard -- CMakeLists.txt cmake app ui res |
+    xargs -0 tar -cf - --no-recursion) | tar -C "$copy" -xf -
+  # The same tool chain file, the copy's (the cache may hold it relative to the checkout).
+  case "$toolchain" in /*) toolchain=${toolchain/#$ROOT/$copy} ;; *) toolchain=$copy/$toolchain ;; esac
+  local start=$SECONDS
+  cmake -S "$copy" -B "$second" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE="$type" -DMORVANE_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$second" --target Morvane -j "${JOBS:-$(nproc)}" >/dev/null
+  if cmp -s "$exe" "$second/Morvane.exe"; then
+    echo "$exe: reproducible (a second build in another folder, $((SECONDS - start)) s, gives the same bytes)"
+  else
+    echo "$exe: NOT reproducible: a second build in $second differs in $(cmp -l "$exe" "$second/Morvane.exe" 2>/dev/null | wc -l) bytes"
+    cmp -l "$exe" "$second/Morvane.exe" 2>&1 | head -n 5 | sed 's/^/  /'
+    fail=1
+  fi
+  local named
+  named=$(strings -a "$exe" | grep -F -e "$ROOT" -e "$tree" | head -n 3 || true)
+  [ -z "$named" ] || { echo "$exe: names a folder of this machine: $named"; fail=1; }
+}
+if [ "${MORVANE_REPRO_CHECK:-1}" != 0 ]; then
+  for exe in "$@"; do
+    case "$exe" in *i686*) reproduce "$exe" ;; esac
   done
 fi
 exit $fail

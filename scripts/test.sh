@@ -64,7 +64,8 @@ wine_display_ready
 trap wine_shutdown EXIT
 wine_keep_alive
 started=$SECONDS
-ctest --test-dir build/x86_64 --output-on-failure -j "$JOBS" || status=1
+# Once, under Wine's heap checker; the UI Automation tests (label automation) under Wine 10.
+bash scripts/heap-check.sh build/x86_64 -j "$JOBS" || status=1
 timing+=("x86_64 suite: $((SECONDS - started)) s")
 
 # The shipped exe's own architecture: classic 32-bit Wine 8 of the project's userland, in a

@@ -45,7 +45,9 @@ struct Event {
 
 void PrintTo(const Event& e, std::ostream* os) { *os << e.Name << "(" << e.ControlId << ", kind " << e.Kind << ")"; }
 
-// Installs the control-event routines of `skin`, each appending to `events`.
+// Installs the control-event routines of `skin`, each appending to `events`. `events` must
+// outlive the window: destroying a window whose focus control is set deactivates it first,
+// and that still raises OnLostFocus.
 void RecordEvents(SkinWindow& skin, std::vector<Event>& events) {
   auto record = [&events](const char* name) {
     return [&events, name](HWND, int id, HostedControl*, int kind) { events.push_back({name, id, kind}); };
@@ -154,12 +156,12 @@ TEST_F(InputRoutingTest, ClickNeedsPressAndReleaseOverTheSameControl) {
     SCOPED_TRACE(row.what);
     SkinWindow skin;
     RoutedControl button, other;
+    std::vector<Event> events;
     TestHostWindow host;
     skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1});
     button.Register(host, MakeRectF(20, 20, 60, 30), ControlKind::Button, 1, 1);
     other.Register(host, MakeRectF(150, 150, 40, 40), ControlKind::Button, 1, 1);
     SetFocus(host);
-    std::vector<Event> events;
     RecordEvents(skin, events);
     std::size_t logAtClick = 0;
     skin.OnClick = [&](HWND, int id, HostedControl* control, int kind) {
@@ -234,11 +236,11 @@ TEST_F(InputRoutingTest, ClickOnTheIconShowsTheSystemMenuThenRaisesOnClick) {
 TEST_F(InputRoutingTest, HoverEntersShowsTheTipAndLeaves) {
   SkinWindow skin;
   RoutedControl control;
+  std::vector<Event> events;
   TestHostWindow host;
   skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1});
   control.Register(host, MakeRectF(20, 20, 60, 30), ControlKind::Button, 1, 1, 32649);  // IDC_HAND
   control.TipText("轻轻一点");
-  std::vector<Event> events;
   RecordEvents(skin, events);
   const Event enter{"enter", control.GetId(), ControlKind::Button};
   const Event leave{"leave", control.GetId(), ControlKind::Button};
@@ -264,6 +266,7 @@ TEST_F(InputRoutingTest, HoverEntersShowsTheTipAndLeaves) {
 TEST_F(InputRoutingTest, TabMovesFocusForwardOnReleaseSkippingWhatCannotTakeIt) {
   SkinWindow skin;
   RoutedControl first, label, disabled, hidden, last;
+  std::vector<Event> events;
   TestHostWindow host;
   skin.Create(host, {.FixedSize = 1});  // close and minimise buttons and the icon come first
   ASSERT_EQ(RecordOf(skin.WindowIndex).ControlTable.size(), 3u);
@@ -275,7 +278,6 @@ TEST_F(InputRoutingTest, TabMovesFocusForwardOnReleaseSkippingWhatCannotTakeIt) 
   hidden.Register(host, MakeRectF(100, 40, 60, 30), ControlKind::Button, 0, 1);
   last.Register(host, MakeRectF(100, 80, 60, 30), ControlKind::Button, 1, 1);
   SetFocus(host);
-  std::vector<Event> events;
   RecordEvents(skin, events);
   const int firstIndex = IndexOf(skin, first), lastIndex = IndexOf(skin, last);
 
@@ -321,6 +323,7 @@ TEST_F(InputRoutingTest, TabWithNothingToFocusLeavesTheFocusAlone) {
     SCOPED_TRACE(row.what);
     SkinWindow skin;
     RoutedControl label;
+    std::vector<Event> events;
     TestHostWindow host;
     SkinOptions options{.FixedSize = 1};
     if (row.captionFlags >= 0) options.CaptionFlags = row.captionFlags;
@@ -330,7 +333,6 @@ TEST_F(InputRoutingTest, TabWithNothingToFocusLeavesTheFocusAlone) {
       skin.FocusControl = IndexOf(skin, label);
     }
     const int focus = skin.FocusControl;
-    std::vector<Event> events;
     RecordEvents(skin, events);
     SendMessageA(host, WM_KEYUP, VK_TAB, 0);
     EXPECT_EQ(skin.FocusControl, focus);
@@ -359,12 +361,12 @@ TEST_F(InputRoutingTest, EnterAndSpaceClickAnEnabledFocusControl) {
     SCOPED_TRACE(row.what);
     SkinWindow skin;
     RoutedControl button;
+    std::vector<Event> events;
     TestHostWindow host;
     skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1});
     button.Register(host, MakeRectF(20, 20, 60, 30), ControlKind::Button, 1, 1);
     button.HostedControl::Disabled = row.disabled;
     skin.FocusControl = 1;
-    std::vector<Event> events;
     RecordEvents(skin, events);
     std::size_t logAtClick = 0;
     skin.OnClick = [&](HWND, int id, HostedControl*, int kind) {
@@ -400,6 +402,7 @@ TEST_F(InputRoutingTest, EnterAndSpaceClickAnEnabledFocusControl) {
 TEST_F(InputRoutingTest, AcceleratorsIgnoreCaseAndPassOverControlsThatCannotTakeThem) {
   SkinWindow skin;
   RoutedControl removed, disabled, live, reuser;
+  std::vector<Event> events;
   TestHostWindow host;
   skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1});
   removed.Register(host, MakeRectF(20, 20, 60, 30), ControlKind::Button, 1, 1);
@@ -414,7 +417,6 @@ TEST_F(InputRoutingTest, AcceleratorsIgnoreCaseAndPassOverControlsThatCannotTake
   reuser.Register(host, MakeRectF(20, 140, 60, 30), ControlKind::Button, 1, 1);
   ASSERT_EQ(reuser.GetId(), 1);
   EXPECT_EQ(skin.Accelerators.size(), 2u);
-  std::vector<Event> events;
   RecordEvents(skin, events);
   const Event click{"click", live.GetId(), ControlKind::Button};
 
