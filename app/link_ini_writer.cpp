@@ -116,6 +116,23 @@ bool WriteTemporary(HANDLE file, std::string_view bytes) { return WriteAll(file,
 
 bool IsAccessDenied(DWORD error) { return error == ERROR_ACCESS_DENIED; }
 
+// How often, and how long apart, a swap refused as denied or shared is tried again. A run
+// at the same time holds its new link.ini open for a moment after renaming it (until it
+// closes its handle), and a file that is open cannot be replaced.
+constexpr int kSwapAttempts = 20;
+constexpr DWORD kSwapRetryDelayMs = 10;
+
+// Renames `temporary` over `path`. The system's error of the last attempt stays.
+bool SwapIn(const std::string& temporary, const std::string& path) {
+  for (int attempt = 1;; ++attempt) {
+    if (detail::Move(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == kSwapAttempts) return false;
+    Sleep(kSwapRetryDelayMs);
+    SetLastError(error);
+  }
+}
+
 // The plain write, for when nothing can be created beside `path`: `path` is
 // opened (or created), overwritten, cut after the new bytes and flushed. A
 // file that this call created and could not fill is removed again.
@@ -171,7 +188,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteF
     return false;
   }
   // One rename over the old file: at every moment `path` is the old file or the new one.
-  bool placed = detail::Move(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  bool placed = SwapIn(temporary, path);
   // A directory where the user may add files but not replace another's refuses the swap
   // itself: someone with more rights might succeed.
   const bool denied = !placed && IsAccessDenied(GetLastError());

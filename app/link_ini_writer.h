@@ -40,7 +40,9 @@
 //
 // Runs at the same time on the same `path` each report their own outcome: a
 // temporary file is held open, shared for deleting only, until it bears the
-// name `path`, and only leftovers that nobody holds open are removed.
+// name `path`, and only leftovers that nobody holds open are removed. As a
+// file that is open cannot be replaced, a swap refused as denied or shared is
+// tried again for a short while (another run closes its new link.ini at once).
 enum class WriteFailure { None, AccessDenied, Other };
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure = nullptr);
 

@@ -923,8 +923,8 @@ TEST_F(LinkerConfigTest, ConcurrentRepairsEachSucceed) {
     threads.push_back(CreateThread(
         nullptr, 0,
         [](void* parameter) -> DWORD {
-          auto& run = *static_cast<Run*>(parameter);
-          for (int round = 0; round < kRounds; ++round) run.Succeeded += ReplaceFileContents(run.Path, "contents");
+          auto& mine = *static_cast<Run*>(parameter);
+          for (int round = 0; round < kRounds; ++round) mine.Succeeded += ReplaceFileContents(mine.Path, "contents");
           return 0;
         },
         &run, 0, nullptr));
