@@ -6,21 +6,38 @@
 #include <vector>
 
 #include "app/app_globals.h"
-#include "ui/engine/engine_globals.h"
+#include "app/ide_command.h"
+#include "ui/engine/scope_exit.h"
 #include "ui/engine/win32_owners.h"
 
 namespace elevated_repair_detail {
 
 namespace {
 
-bool TokenIsElevated() {
+TokenRights OwnToken() {
+  TokenRights rights;
   HANDLE opened = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return false;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &opened)) return rights;
   const KernelHandleOwner token{opened};
-  TOKEN_ELEVATION elevation{};
+  TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
   DWORD size = 0;
-  const bool known = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) != FALSE;
-  return known && elevation.TokenIsElevated != 0;
+  // A system without elevation does not know the information class.
+  rights.ElevationKnown = GetTokenInformation(token, TokenElevationType, &type, sizeof type, &size) != FALSE;
+  rights.ElevationType = static_cast<DWORD>(type);
+  // Membership is asked of an impersonation token, as CheckTokenMembership wants one.
+  HANDLE duplicated = nullptr;
+  if (DuplicateToken(token, SecurityIdentification, &duplicated)) {
+    const KernelHandleOwner identification{duplicated};
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    PSID administrators = nullptr;
+    if (AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                                 &administrators)) {
+      BOOL member = FALSE;
+      rights.Administrator = CheckTokenMembership(identification, administrators, &member) && member;
+      FreeSid(administrators);
+    }
+  }
+  return rights;
 }
 
 HANDLE ShellStartElevated(const std::string& program, const char* arguments, HWND owner, DWORD* error) {
@@ -60,7 +77,7 @@ std::string OwnProgramFile() {
 
 }  // namespace
 
-ElevationQuery IsProcessElevated = TokenIsElevated;
+TokenQuery ProcessToken = OwnToken;
 ElevatedStart StartElevated = ShellStartElevated;
 ProgramQuery ProgramFile = OwnProgramFile;
 
@@ -70,12 +87,11 @@ namespace {
 
 namespace detail = elevated_repair_detail;
 
-constexpr int kFirstElevatingSystem = 6;
 constexpr DWORD kNotInstalledCode = 10;
 constexpr DWORD kRepairedCode = 11;
 constexpr DWORD kRepairFailedCode = 12;
 
-bool RepairOnly = false;
+bool Waiting = false;
 
 BOOL CALLBACK DisableWindow(HWND window, LPARAM disabled) {
   if (IsWindowVisible(window) && IsWindowEnabled(window)) {
@@ -88,6 +104,8 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM disabled) {
 // Waits for `process` to end while this thread's windows, disabled as under a message
 // box, go on painting. A quit request is kept and posted again afterwards.
 DWORD WaitWithWindowsDisabled(HANDLE process) {
+  Waiting = true;
+  const ScopeExit waited{[] { Waiting = false; }};
   std::vector<HWND> disabled;
   EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabled));
   bool quit = false;
@@ -121,12 +139,6 @@ DWORD WaitWithWindowsDisabled(HANDLE process) {
 
 }  // namespace
 
-bool IsRepairArgument(const char* arguments) { return arguments && std::strcmp(arguments, kRepairArgument) == 0; }
-
-void MarkRepairOnlyRun() { RepairOnly = true; }
-
-bool IsRepairOnlyRun() { return RepairOnly; }
-
 DWORD ExitCodeForOutcome(RepairOutcome outcome) {
   switch (outcome) {
     case RepairOutcome::NotInstalled:
@@ -145,15 +157,30 @@ RepairOutcome OutcomeForExitCode(DWORD code) {
   return RepairOutcome::RepairFailed;
 }
 
-bool MayAskForElevation() {
-  return !RepairOnly && OsMajorVersion >= kFirstElevatingSystem && !detail::IsProcessElevated();
+bool TokenMayElevate(const TokenRights& rights) {
+  if (!rights.ElevationKnown) return false;
+  if (rights.ElevationType == TokenElevationTypeLimited) return true;
+  if (rights.ElevationType == TokenElevationTypeFull) return false;
+  return !rights.Administrator;
 }
 
-RepairOutcome RepairElevated() {
+bool MayAskForElevation(const std::string& ideDirectory) {
+  if (!IsAbsoluteDrivePath(ideDirectory)) return false;
+  const std::string root = ideDirectory.substr(0, 2) + "\\";
+  if (GetDriveTypeA(root.c_str()) == DRIVE_REMOTE) return false;
+  return TokenMayElevate(detail::ProcessToken());
+}
+
+RepairOutcome RepairElevated(const std::string& ideDirectory) {
   const std::string program = detail::ProgramFile();
   if (program.empty()) return RepairOutcome::RepairFailed;
+  const std::string arguments = RepairArguments(ideDirectory);
   DWORD error = 0;
-  const KernelHandleOwner process{detail::StartElevated(program, kRepairArgument, MainWindowHandle, &error)};
+  const KernelHandleOwner process{detail::StartElevated(program, arguments.c_str(), MainWindowHandle, &error)};
   if (!process) return RepairOutcome::RepairFailed;
-  return OutcomeForExitCode(WaitWithWindowsDisabled(process));
+  // The run was told one directory: "not installed" from it is no answer about this IDE.
+  const RepairOutcome outcome = OutcomeForExitCode(WaitWithWindowsDisabled(process));
+  return outcome == RepairOutcome::Repaired ? outcome : RepairOutcome::RepairFailed;
 }
+
+bool IsWaitingForElevatedRepair() { return Waiting; }

@@ -1,47 +1,56 @@
 // The repair run again with administrator rights, for an IDE installed where the user may
 // not write (under "Program Files", say). The program itself keeps starting as invoker:
 // only the repair asks, and only when it was denied access.
+//
+// The window tells the program it starts which IDE directory to repair (RepairArguments);
+// that run reads no registry and follows no association of its own (RepairOnlyMain).
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "app/repair_argument.h"
 #include "app/repair_outcome.h"
-
-// The command-line argument with which the program starts itself to run the repair alone,
-// without any window. Only this exact form is taken.
-inline constexpr const char* kRepairArgument = "/repair-link-ini";
-
-// True when `arguments` (the command line after the program's name) is exactly
-// kRepairArgument.
-bool IsRepairArgument(const char* arguments);
-
-// Marks this process as the repair-only run (started with kRepairArgument), which never
-// asks for elevation itself; IsRepairOnlyRun tells it.
-void MarkRepairOnlyRun();
-bool IsRepairOnlyRun();
 
 // The exit codes of a repair-only run, one per outcome. Any other code (a crash, an
 // ended process) reads as RepairFailed.
 DWORD ExitCodeForOutcome(RepairOutcome outcome);
 RepairOutcome OutcomeForExitCode(DWORD code);
 
-// True when a repair that was denied access may ask for administrator rights: on a system
-// that knows elevation (major version 6 and above), in a process that is not elevated,
-// and not in a repair-only run.
-bool MayAskForElevation();
+// What the process's token says about asking for administrator rights.
+struct TokenRights {
+  bool ElevationKnown = false;  // the system knows elevation (TokenElevationType answers)
+  DWORD ElevationType = 0;      // TOKEN_ELEVATION_TYPE: 1 default, 2 full, 3 limited
+  bool Administrator = false;   // the token is an enabled member of the Administrators group
+};
 
-// Starts this program elevated with kRepairArgument and waits for it, with this thread's
-// windows disabled and still painting; returns the outcome it reports. When the user
-// declines or the start fails, the outcome is RepairFailed (nothing was written).
-RepairOutcome RepairElevated();
+// Whether a process with `rights` may gain rights by asking: a limited token (an
+// administrator's under UAC), or a standard user's token (over-the-shoulder elevation).
+// Not a full token, not an administrator's own default token (UAC switched off), and not a
+// system that knows no elevation. The system's version number plays no part: the
+// compatibility modes lower it.
+bool TokenMayElevate(const TokenRights& rights);
+
+// True when a repair that was denied access may ask for administrator rights: the
+// process's own token (TokenMayElevate), and the IDE directory `ideDirectory` is an
+// absolute path on a drive that is not a network drive (elevation adds no rights on a share).
+bool MayAskForElevation(const std::string& ideDirectory);
+
+// Starts this program elevated with RepairArguments(ideDirectory) and waits for it, with
+// this thread's windows disabled and still painting; returns the outcome it reports, where
+// only Repaired is taken: any other code is RepairFailed. When the user declines or the
+// start fails, the outcome is RepairFailed (nothing was written).
+RepairOutcome RepairElevated(const std::string& ideDirectory);
+
+// True while RepairElevated waits for the program it started.
+bool IsWaitingForElevatedRepair();
 
 namespace elevated_repair_detail {
 
-// Whether this process runs elevated (its token's TokenElevation by default).
-using ElevationQuery = bool (*)();
-extern ElevationQuery IsProcessElevated;
+// The process's token (OpenProcessToken and GetTokenInformation by default).
+using TokenQuery = TokenRights (*)();
+extern TokenQuery ProcessToken;
 
 // Starts `program` with `arguments`, asking for elevation ("runas" through
 // ShellExecuteExA by default), its prompt owned by `owner`. The process handle, or null

@@ -9,6 +9,8 @@ constexpr bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80
 // the scan.
 constexpr std::size_t CharWidth(std::string_view text, std::size_t pos) { return IsLeadByte(text[pos]) ? 2 : 1; }
 
+constexpr std::string_view kProgramExtension = ".exe";
+
 }  // namespace
 
 std::size_t FindByteGbk(std::string_view text, char ch, std::size_t from) {
@@ -42,21 +44,57 @@ std::string ExtractProgramPath(std::string_view command) {
 
 std::string ResolveProgramPath(std::string_view command, const std::function<bool(const std::string&)>& isFile) {
   std::string firstWord = ExtractProgramPath(command);
+  // The name Windows looks for: with ".exe" when the candidate's name has no extension.
+  const auto programOf = [](std::string candidate) {
+    if (!HasExtension(candidate)) candidate.append(kProgramExtension);
+    return candidate;
+  };
   const std::size_t open = FindByteGbk(command, '"');
   const std::size_t blank = FindByteGbk(command, ' ');
   const bool unquotedWithBlank = blank != std::string_view::npos && blank > 0 && blank < open;
-  if (!unquotedWithBlank) return firstWord;
+  if (!unquotedWithBlank) {
+    if (firstWord.empty() || HasExtension(firstWord) || isFile(firstWord)) return firstWord;
+    std::string program = programOf(firstWord);
+    return isFile(program) ? program : firstWord;
+  }
   // No file name holds a quote: candidates end before the first one.
   const std::string_view unquoted = command.substr(0, open);
   for (std::size_t at = blank; at != std::string_view::npos; at = FindByteGbk(unquoted, ' ', at + 1)) {
-    std::string candidate(unquoted.substr(0, at));
+    std::string candidate = programOf(std::string(unquoted.substr(0, at)));
     if (isFile(candidate)) return candidate;
   }
   if (open == std::string_view::npos) {
-    std::string whole(command);
+    std::string whole = programOf(std::string(command));
     if (isFile(whole)) return whole;
   }
   return firstWord;
+}
+
+bool HasExtension(std::string_view path) {
+  std::size_t nameStart = 0;
+  for (char separator : {'\\', '/'}) {
+    const std::size_t at = FindLastByteGbk(path, separator);
+    if (at != std::string_view::npos && at + 1 > nameStart) nameStart = at + 1;
+  }
+  const std::size_t dot = FindLastByteGbk(path.substr(nameStart), '.');
+  return dot != std::string_view::npos && nameStart + dot + 1 < path.size();
+}
+
+bool IsAbsoluteDrivePath(std::string_view path) {
+  const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+  const bool letter = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (!letter || path[1] != ':' || !isSeparator(path[2])) return false;
+  // Each part between separators; GBK trail bytes are never separators.
+  std::size_t start = 3;
+  while (start < path.size()) {
+    std::size_t end = start;
+    while (end < path.size() && !isSeparator(path[end])) end += CharWidth(path, end);
+    if (end > path.size()) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 std::string DirectoryOfPath(std::string_view path) {

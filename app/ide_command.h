@@ -31,7 +31,24 @@ std::string ExtractProgramPath(std::string_view command);
 // shortest first, then the whole command (when it has no quote), is a
 // candidate, and the first candidate `isFile` accepts is the path. When none
 // is, the result is ExtractProgramPath's, the text before the first blank.
+//
+// As Windows starts a program, a candidate whose file name has no extension
+// stands for that name with ".exe" appended ("C:\Program Files\IDE\ide %1"
+// finds C:\Program Files\IDE\ide.exe, and "C:\Program" is looked for as
+// C:\Program.exe); the path found is the name with ".exe". A quoted path or one
+// without blanks gets ".exe" only when that names a file and the path itself
+// does not.
 std::string ResolveProgramPath(std::string_view command, const std::function<bool(const std::string&)>& isFile);
+
+// True when `name` (a path's last part, after its last separator) has an
+// extension: a dot that is not its last character.
+bool HasExtension(std::string_view path);
+
+// True when `path` is an absolute path on a drive ("C:\..." or "C:/..."), none of
+// whose parts is empty (two separators in a row), "." or "..". A relative path,
+// a drive-relative one ("C:IDE\"), a network path and a device path ("\\?\...")
+// are not.
+bool IsAbsoluteDrivePath(std::string_view path);
 
 // The directory part of `path` up to and including its last separator (a
 // backslash or, as Windows also reads it, a slash), or empty text when the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ide_command.h"
+#include "ui/engine/win32_owners.h"
 
 namespace link_ini_writer_detail {
 
@@ -12,8 +13,10 @@ BOOL WriteWhole(HANDLE file, const void* data, DWORD size, DWORD* written) {
   return WriteFile(file, data, size, written, nullptr);
 }
 
+// Shared for deleting only: the file is renamed over link.ini while it is still open, so
+// that no other run takes it for a leftover in the meantime.
 HANDLE CreateNew(const char* name) {
-  return CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileA(name, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 BOOL Rename(const char* from, const char* to, DWORD flags) { return MoveFileExA(from, to, flags); }
@@ -81,7 +84,9 @@ std::string CreateTemporaryIn(const std::string& directory, HANDLE* handle) {
 }
 
 // Removes the temporary files in `directory` that runs killed before their
-// swap left behind: files of exactly our naming only, never directories.
+// swap left behind: files of exactly our naming only, never directories, and
+// only those nobody holds open. A run that is still writing or renaming its
+// temporary file holds it open: the file cannot be opened unshared then.
 void RemoveLeftovers(const std::string& directory) {
   WIN32_FIND_DATAA entry;
   // The pattern also matches short (8.3) aliases of other files: every hit is
@@ -89,8 +94,12 @@ void RemoveLeftovers(const std::string& directory) {
   const HANDLE find = FindFirstFileA((directory + std::string(kTemporaryPrefix) + "*").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryName(entry.cFileName))
-      DeleteFileA((directory + entry.cFileName).c_str());
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsTemporaryName(entry.cFileName)) continue;
+    const std::string leftover = directory + entry.cFileName;
+    // Unshared and deleted when closed: the check and the removal are one step.
+    const HANDLE file = CreateFileA(leftover.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   } while (FindNextFileA(find, &entry));
   FindClose(find);
 }
@@ -102,10 +111,26 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return detail::Write(file, bytes.data(), size, &written) && written == size;
 }
 
-// Writes a complete new file into the temporary `file` and closes it.
-bool WriteTemporary(HANDLE file, std::string_view bytes) {
-  const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
-  return CloseHandle(file) && written;
+// Writes a complete new file into the temporary `file`, which stays open.
+bool WriteTemporary(HANDLE file, std::string_view bytes) { return WriteAll(file, bytes) && FlushFileBuffers(file); }
+
+bool IsAccessDenied(DWORD error) { return error == ERROR_ACCESS_DENIED; }
+
+// How often, and how long apart, a swap refused as denied or shared is tried again. A run
+// at the same time holds its new link.ini open for a moment after renaming it (until it
+// closes its handle), and a file that is open cannot be replaced.
+constexpr int kSwapAttempts = 20;
+constexpr DWORD kSwapRetryDelayMs = 10;
+
+// Renames `temporary` over `path`. The system's error of the last attempt stays.
+bool SwapIn(const std::string& temporary, const std::string& path) {
+  for (int attempt = 1;; ++attempt) {
+    if (detail::Move(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == kSwapAttempts) return false;
+    Sleep(kSwapRetryDelayMs);
+    SetLastError(error);
+  }
 }
 
 // The plain write, for when nothing can be created beside `path`: `path` is
@@ -153,14 +178,20 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteF
     return true;
   }
 
+  // The temporary file stays open until it bears its final name; it is closed on every way out.
+  KernelHandleOwner held{file};
   // The rename carries the temporary file's attributes over: give it the old file's.
-  if (!WriteTemporary(file, bytes) || !SetFileAttributesA(temporary.c_str(), newAttributes)) {
-    if (GetLastError() == ERROR_ACCESS_DENIED) *failure = WriteFailure::AccessDenied;
+  if (!WriteTemporary(held, bytes) || !SetFileAttributesA(temporary.c_str(), newAttributes)) {
+    if (IsAccessDenied(GetLastError())) *failure = WriteFailure::AccessDenied;
+    held.Reset();
     DeleteFileA(temporary.c_str());
     return false;
   }
   // One rename over the old file: at every moment `path` is the old file or the new one.
-  bool placed = detail::Move(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  bool placed = SwapIn(temporary, path);
+  // A directory where the user may add files but not replace another's refuses the swap
+  // itself: someone with more rights might succeed.
+  const bool denied = !placed && IsAccessDenied(GetLastError());
   if (!placed && exists && IsAbsent(path)) {
     // The failed swap took the old file away after all: the temporary file now
     // holds the only copy. Put it in place; failing that, keep it where it is.
@@ -168,9 +199,12 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteF
     if (!placed) return false;
   }
   if (!placed) {
+    if (denied) *failure = WriteFailure::AccessDenied;
+    held.Reset();
     DeleteFileA(temporary.c_str());
     return false;
   }
+  held.Reset();
   RemoveLeftovers(directory);
   *failure = WriteFailure::None;
   return true;

@@ -32,9 +32,17 @@
 // attribute; a `path` that is a directory or cannot be looked at is refused.
 //
 // On failure, `failure` (when given) says whether the system refused access to
-// the file being written: the temporary file, or `path` where it is written in
-// place. Only then might someone with more rights succeed; a read-only file, a
-// missing directory, a locked file or a failed swap are other failures.
+// the file being written: the temporary file, `path` where it is written in
+// place, or the swap of the one for the other (a directory where the user may
+// add files but not replace another's). Only then might someone with more
+// rights succeed; a read-only file, a missing directory, a locked file or a swap
+// that failed for another reason are other failures.
+//
+// Runs at the same time on the same `path` each report their own outcome: a
+// temporary file is held open, shared for deleting only, until it bears the
+// name `path`, and only leftovers that nobody holds open are removed. As a
+// file that is open cannot be replaced, a swap refused as denied or shared is
+// tried again for a short while (another run closes its new link.ini at once).
 enum class WriteFailure { None, AccessDenied, Other };
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure = nullptr);
 
@@ -46,8 +54,9 @@ namespace link_ini_writer_detail {
 using WriteStep = BOOL (*)(HANDLE file, const void* data, DWORD size, DWORD* written);
 extern WriteStep Write;
 
-// Creates the temporary file `name` for writing, not shared, failing when the
-// name is taken (CreateFileA with CREATE_NEW by default). Tests swap it to
+// Creates the temporary file `name` for writing, shared for deleting only (so
+// that it can be renamed while open), failing when the name is taken
+// (CreateFileA with CREATE_NEW by default). Tests swap it to
 // simulate a directory where no file may be added.
 using CreateStep = HANDLE (*)(const char* name);
 extern CreateStep CreateTemporary;

@@ -14,14 +14,17 @@
 std::optional<std::string> FindIdeDirectory();
 
 // Finds the IDE, sets IdeDirectory, LinkerPath and LinkIniPath, and rewrites
-// tools\link.ini in the IDE's directory. On NotInstalled nothing is written
-// and the three paths keep their values. When LinkerPath names no file, the
-// outcome is RepairFailed and nothing is written.
+// tools\link.ini in the IDE's directory, keeping the active entries the user made in the
+// old file (ComposeLinkIniKeeping). On NotInstalled nothing is written and the three paths
+// keep their values. When LinkerPath names no file, or an existing link.ini cannot be
+// read, the outcome is RepairFailed and nothing is written.
 //
 // When the write is denied access and the process may ask for administrator rights
-// (MayAskForElevation), the repair is run by the program started again elevated, and its
-// outcome is this one; declined, it is RepairFailed. After a write, a copy of link.ini that
-// file virtualization keeps for the user is given the same bytes when it exists.
+// (MayAskForElevation), the program is started again elevated to repair exactly this IDE
+// directory. Only its "repaired" counts, and only when link.ini then holds exactly the
+// bytes composed here; anything else, a declined prompt included, is RepairFailed. After a
+// write, a copy of link.ini that file virtualization keeps for the user is given the same
+// bytes when it exists.
 RepairOutcome LinkerConfigRepair();
 
 // What the user is told about an outcome.

@@ -9,6 +9,7 @@
 
 #include "app/app_globals.h"
 #include "app/background_picker.h"
+#include "app/elevated_repair.h"
 #include "app/linker_config_repair.h"
 #include "app/message_box.h"
 #include "res/resource_ids.h"
@@ -39,6 +40,10 @@ bool HandlingClick = false;
 // not exist), which the dialog does not survive. The close therefore waits for the dialog.
 bool ChoosingPicture = false;
 bool CloseHeldBack = false;
+// True from the click on the repair button until its outcome has been shown. A close that
+// comes meanwhile (from another process, while the program started elevated still writes)
+// waits too: otherwise the outcome would never be told.
+bool Repairing = false;
 // The procedure under MainWindowGuard: the skin's.
 WNDPROC SkinnedMainProcedure = nullptr;
 
@@ -46,20 +51,32 @@ WNDPROC SkinnedMainProcedure = nullptr;
 // sends it at any time) while the picture dialog is open, before the skin plays its close
 // effect; everything else goes on to the skin.
 LRESULT CALLBACK MainWindowGuard(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CLOSE && ChoosingPicture) {
+  if (message == WM_CLOSE && (ChoosingPicture || Repairing)) {
     CloseHeldBack = true;
     return 0;
   }
+  // The session may not end while the program started elevated writes link.ini.
+  if (message == WM_QUERYENDSESSION && IsWaitingForElevatedRepair()) return FALSE;
   return CallWindowProcA(SkinnedMainProcedure, window, message, wParam, lParam);
 }
 
 void RepairAndReport() {
-  const RepairMessage message = RepairMessageFor(LinkerConfigRepair());
-  MessageBoxOptions options;
-  options.ButtonSet = 0;
-  if (message.Caption) options.Caption = message.Caption;
-  options.IconKind = static_cast<int>(message.IconKind);
-  SkinMessageBox(MainWindowHandle, message.Text, options);
+  {
+    Repairing = true;
+    CloseHeldBack = false;
+    const ScopeExit reported{[] { Repairing = false; }};
+    const RepairMessage message = RepairMessageFor(LinkerConfigRepair());
+    MessageBoxOptions options;
+    options.ButtonSet = 0;
+    if (message.Caption) options.Caption = message.Caption;
+    options.IconKind = static_cast<int>(message.IconKind);
+    SkinMessageBox(MainWindowHandle, message.Text, options);
+  }
+  if (CloseHeldBack) {
+    // The outcome has been shown: the close that waited for it goes ahead.
+    CloseHeldBack = false;
+    PostMessageA(MainWindowHandle, WM_CLOSE, 0, 0);
+  }
 }
 
 void ChooseBackgroundPicture() {

@@ -85,9 +85,12 @@ HWND CreateMainWindow() {
   return window;
 }
 
-int RunMessageLoop() {
+int RunMessageLoop(HWND main) {
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  // A modal loop inside a dispatched message (the system's move loop of a held caption)
+  // may take the quit that the main window's destruction posts: the loop then ends when it
+  // sees the window gone, instead of waiting for a quit that never comes.
+  while (IsWindow(main) && GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
@@ -104,7 +107,7 @@ int ProgramMain() {
   if (HWND window = CreateMainWindow()) {
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    RunMessageLoop();
+    RunMessageLoop(window);
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return 0;

@@ -20,5 +20,6 @@ void ReleaseGlobals();
 
 // Creates the main window; its creation handler OnMainWindowCreated runs before this returns.
 HWND CreateMainWindow();
-// Gets, translates and dispatches messages until the quit that closing the main window posts.
-int RunMessageLoop();
+// Gets, translates and dispatches messages until the quit that closing the main window posts,
+// or until `main` is gone, should a modal loop have taken that quit.
+int RunMessageLoop(HWND main);

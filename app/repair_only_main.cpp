@@ -1,9 +1,25 @@
 #include "app/repair_only_main.h"
 
-#include "app/elevated_repair.h"
-#include "app/linker_config_repair.h"
+#include <optional>
+#include <string>
 
-int RepairOnlyMain() {
-  MarkRepairOnlyRun();
-  return static_cast<int>(ExitCodeForOutcome(LinkerConfigRepair()));
+#include "app/elevated_repair.h"
+#include "app/link_ini_keep.h"
+#include "app/link_ini_reader.h"
+#include "app/link_ini_writer.h"
+#include "app/repair_target.h"
+
+int RepairOnlyMain(const char* arguments) {
+  const auto failed = static_cast<int>(ExitCodeForOutcome(RepairOutcome::RepairFailed));
+  const std::optional<std::string> directory = RepairDirectoryOf(arguments ? arguments : "");
+  if (!directory) return failed;
+  const RepairTarget target(*directory);
+  if (!target.Accepted()) return failed;
+  std::string old;
+  const OldFileRead read = ReadOldLinkIni(target.LinkIniPath(), &old, true);
+  // A file that is there but cannot be read is not overwritten blindly: its settings would go.
+  if (read == OldFileRead::Unreadable) return failed;
+  const std::string bytes = ComposeLinkIniKeeping(target.LinkerPath(), old);
+  if (!ReplaceFileContents(target.LinkIniPath(), bytes)) return failed;
+  return static_cast<int>(ExitCodeForOutcome(RepairOutcome::Repaired));
 }

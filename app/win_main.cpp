@@ -6,6 +6,6 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
   // Started again by the repair to run it with administrator rights: no window at all.
-  if (IsRepairArgument(arguments)) return RepairOnlyMain();
+  if (IsRepairArgument(arguments)) return RepairOnlyMain(arguments);
   return ProgramMain();
 }

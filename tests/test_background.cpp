@@ -301,8 +301,8 @@ TEST_F(BackgroundTest, PictureThatDoesNotDecodeLeavesTheThemeColourAlone) {
   }
 }
 
-// A picture beyond 4096 x 4096 pixels is refused like one that does not decode, whether its
-// size is read before decoding (PNG) or after (a PNG inside an icon file).
+// A picture beyond 4096 x 4096 pixels is refused like one that does not decode, and so is a
+// picture of another format than the four offered, whose size is not read before decoding.
 TEST_F(BackgroundTest, PictureBeyondTheLimitIsRefusedLikeOneThatDoesNotDecode) {
   const auto bytesOf = [](const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
   const auto iconOf = [](const std::string& png) {
@@ -311,6 +311,22 @@ TEST_F(BackgroundTest, PictureBeyondTheLimitIsRefusedLikeOneThatDoesNotDecode) {
       for (int shift = 0; shift < 32; shift += 8) icon.push_back(static_cast<char>((field >> shift) & 0xFF));
     }
     return icon + png;
+  };
+  // Little-endian, one grey pixel, uncompressed: a picture the decoder reads.
+  const auto tiffOfOnePixel = [] {
+    std::vector<std::uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 8, 0};
+    const std::uint16_t entries[][2] = {{256, 1}, {257, 1}, {258, 8}, {259, 1}, {262, 1}, {273, 110}, {278, 1}, {279, 1}};
+    for (const auto& entry : entries) {
+      for (const std::uint16_t field : {entry[0], std::uint16_t{3}}) {  // tag, type SHORT
+        tiff.push_back(static_cast<std::uint8_t>(field));
+        tiff.push_back(static_cast<std::uint8_t>(field >> 8));
+      }
+      for (const std::uint32_t field : {1u, static_cast<std::uint32_t>(entry[1])}) {  // count, value
+        for (int shift = 0; shift < 32; shift += 8) tiff.push_back(static_cast<std::uint8_t>(field >> shift));
+      }
+    }
+    tiff.insert(tiff.end(), {0, 0, 0, 0, 0x80});  // no next directory; the pixel at 110
+    return tiff;
   };
   struct Case {
     const char* Name;
@@ -322,8 +338,11 @@ TEST_F(BackgroundTest, PictureBeyondTheLimitIsRefusedLikeOneThatDoesNotDecode) {
       {"4097 x 4096", bytesOf(BlankPng(4097, 4096)), false},
       {"16000 x 16000", bytesOf(BlankPng(16000, 16000)), false},
       {"65536 x 256", bytesOf(BlankPng(65536, 256)), true},
-      {"icon of 4096 x 4096", bytesOf(iconOf(BlankPng(4096, 4096))), true},
+      // Only the four formats offered are taken: any other is refused without being decoded,
+      // as its size cannot be read before.
+      {"icon of 4096 x 4096", bytesOf(iconOf(BlankPng(4096, 4096))), false},
       {"icon of 4097 x 4096", bytesOf(iconOf(BlankPng(4097, 4096))), false},
+      {"TIFF of 1 x 1", tiffOfOnePixel(), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -13,6 +13,7 @@
 
 #include "app/app_globals.h"
 #include "app/elevated_repair.h"
+#include "app/link_ini_keep.h"
 #include "app/link_ini_writer.h"
 #include "app/linker_config_repair.h"
 #include "app/main_window.h"
@@ -52,8 +53,12 @@ HANDLE DeniedOpen(const char* path, DWORD attributes) {
   return INVALID_HANDLE_VALUE;
 }
 
-bool Elevated() { return true; }
-bool NotElevated() { return false; }
+// Tokens as the system hands them out.
+TokenRights LimitedToken() { return {true, TokenElevationTypeLimited, false}; }
+TokenRights FullToken() { return {true, TokenElevationTypeFull, true}; }
+TokenRights StandardUserToken() { return {true, TokenElevationTypeDefault, false}; }
+TokenRights AdministratorWithoutUac() { return {true, TokenElevationTypeDefault, true}; }
+TokenRights NoElevationKnown() { return {false, 0, false}; }
 std::string RealProgram() { return ProgramExeWindowsPath(); }
 
 // The starts the repair asked for, and the start that really runs.
@@ -84,6 +89,14 @@ HANDLE DeclinedStart(const std::string& program, const char* arguments, HWND own
   return nullptr;
 }
 
+// A denied swap of the temporary file for link.ini: a directory where the user may add files
+// but not replace another's.
+BOOL DeniedSwap(const char* from, const char* to, DWORD flags) {
+  if (!IsDenied(to)) return MoveFileExA(from, to, flags);
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
 // "program" arguments
 std::string QuotedCommand(const std::string& program, const char* arguments) {
   std::string command(1, '"');
@@ -108,6 +121,39 @@ HANDLE SuspendedStart(const std::string& program, const char* arguments, HWND ow
   return process.hProcess;
 }
 
+// In place of the program: a process that ends with the code `fakeExit.Code` and writes
+// nothing.
+struct FakeExit {
+  DWORD Code = 0;
+} fakeExit;
+
+HANDLE ExitCodeOnly(const std::string& program, const char* arguments, HWND owner, DWORD* error) {
+  Record(program, arguments, owner);
+  std::string command = "cmd.exe /c exit " + std::to_string(fakeExit.Code);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                      &process)) {
+    *error = GetLastError();
+    return nullptr;
+  }
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+// Between the window's look-up and the start of the program: the association is changed to
+// name another IDE, as the elevated user's own registry may.
+struct Switch {
+  Association* Registry = nullptr;
+  std::string Command;
+} switchTo;
+
+HANDLE SwitchAssociationThenStart(const std::string& program, const char* arguments, HWND owner, DWORD* error) {
+  switchTo.Registry->Register(switchTo.Command);
+  return ShellStart(program, arguments, owner, error);
+}
+
 // What the main window was like while the started program ran, seen by a thread timer
 // that the waiting loop dispatches: the first tick invalidates the window, the second
 // looks whether it was painted, then lets the program go.
@@ -127,6 +173,27 @@ void CALLBACK WatchTheWait(HWND, UINT, UINT_PTR, DWORD) {
   RECT update{};
   waitSeen.Painted = !GetUpdateRect(MainWindowHandle, &update, FALSE);
   waitSeen.Disabled = waitSeen.Disabled && !IsWindowEnabled(MainWindowHandle);
+  ResumeThread(starts.SuspendedThread);
+  CloseHandle(starts.SuspendedThread);
+  starts.SuspendedThread = nullptr;
+}
+
+// While the started program is held: a close of the main window (a task list's "end task")
+// and the session's question whether it may end; then the program goes on.
+struct CloseSeen {
+  int Ticks = 0;
+  LRESULT EndSession = TRUE;
+  bool WindowThereWhileWaiting = false;
+} closeSeen;
+
+void CALLBACK CloseWhileWaiting(HWND, UINT, UINT_PTR, DWORD) {
+  if (!starts.SuspendedThread) return;
+  if (++closeSeen.Ticks == 1) {
+    PostMessageA(MainWindowHandle, WM_CLOSE, 0, 0);
+    closeSeen.EndSession = SendMessageA(MainWindowHandle, WM_QUERYENDSESSION, 0, 0);
+    return;
+  }
+  closeSeen.WindowThereWhileWaiting = IsWindow(MainWindowHandle) != FALSE;
   ResumeThread(starts.SuspendedThread);
   CloseHandle(starts.SuspendedThread);
   starts.SuspendedThread = nullptr;
@@ -177,9 +244,12 @@ class ElevatedRepairTest : public testing::Test {
     starts.Shell = original_.Start;
     waitSeen = WaitSeen{};
     seenBox = SeenBox{};
+    closeSeen = CloseSeen{};
+    fakeExit = FakeExit{};
+    switchTo = Switch{&association_, {}};
     // The first instance as on Windows' default set-up: not elevated, write access denied.
     OsMajorVersion = 6;
-    elevation::IsProcessElevated = NotElevated;
+    elevation::ProcessToken = LimitedToken;
     elevation::ProgramFile = RealProgram;
     elevation::StartElevated = ShellStart;
     denial = Denial{ide_ + "tools\\", original_.Create, original_.Open};
@@ -199,11 +269,12 @@ class ElevatedRepairTest : public testing::Test {
 
   void TearDown() override {
     OsMajorVersion = original_.OsMajor;
-    elevation::IsProcessElevated = original_.IsElevated;
+    elevation::ProcessToken = original_.Token;
     elevation::ProgramFile = original_.Program;
     elevation::StartElevated = original_.Start;
     writer::CreateTemporary = original_.Create;
     writer::OpenInPlace = original_.Open;
+    writer::Move = original_.Move;
     SetEnvironmentVariableA("LOCALAPPDATA", nullptr);
     if (IsWindow(window_)) DestroyWindow(window_);
     ReleaseGlobals();
@@ -242,6 +313,25 @@ class ElevatedRepairTest : public testing::Test {
     EXPECT_TRUE(IsWindowEnabled(window_));
   }
 
+  // Runs the real program with `arguments` and returns its exit code; a program that has not
+  // ended in time (it showed its window) is ended with code 3.
+  DWORD RunProgram(const std::string& arguments) {
+    std::string command = QuotedCommand(ProgramExeWindowsPath(), arguments.c_str());
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+      ADD_FAILURE() << "cannot start " << command;
+      return 0;
+    }
+    if (WaitForSingleObject(process.hProcess, kWaitLimit) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 3);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+  }
+
   void ExpectNothingWritten() {
     EXPECT_EQ(ReadFileBytes(LinkIni()), kOldContents);
     EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
@@ -249,11 +339,12 @@ class ElevatedRepairTest : public testing::Test {
 
   struct Originals {
     int OsMajor = OsMajorVersion;
-    elevation::ElevationQuery IsElevated = elevation::IsProcessElevated;
+    elevation::TokenQuery Token = elevation::ProcessToken;
     elevation::ProgramQuery Program = elevation::ProgramFile;
     elevation::ElevatedStart Start = elevation::StartElevated;
     writer::CreateStep Create = writer::CreateTemporary;
     writer::OpenStep Open = writer::OpenInPlace;
+    writer::MoveStep Move = writer::Move;
   } original_;
   TestTurn turn_;
   Association association_;
@@ -281,7 +372,7 @@ TEST_F(ElevatedRepairTest, TheProgramStartedAgainRepairsAndTheWindowReportsIt) {
 
   EXPECT_EQ(starts.Calls, 1);
   EXPECT_EQ(starts.Program, ProgramExeWindowsPath());
-  EXPECT_EQ(starts.Arguments, kRepairArgument);
+  EXPECT_EQ(starts.Arguments, RepairArguments(ide_));
   EXPECT_EQ(starts.Owner, window_);
   EXPECT_EQ(ReadFileBytes(LinkIni()), GoldenLinkIni());
   EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
@@ -303,21 +394,25 @@ TEST_F(ElevatedRepairTest, TheWindowsStayDisabledAndPaintedWhileTheRepairRuns) {
   ExpectBoxOf(RepairOutcome::Repaired);
 }
 
-// Who is asked, and what a declined prompt leaves: the failure, and nothing written.
+// Who is asked, and what a declined prompt leaves: the failure, and nothing written. The
+// token decides, not the version number, which compatibility modes lower.
 TEST_F(ElevatedRepairTest, OnlyADeniedWriteAsksAndADeclinedPromptWritesNothing) {
   struct Row {
     const char* Name;
     int OsMajor;
-    elevation::ElevationQuery IsElevated;
+    elevation::TokenQuery Token;
     bool ReadOnly;  // link.ini read-only; the writes are not denied
     int Asked;
   };
   const Row rows[] = {
-      {"denied, declined", 6, NotElevated, false, 1},
-      {"denied on Windows 10", 10, NotElevated, false, 1},
-      {"denied on the XP family", 5, NotElevated, false, 0},
-      {"denied, already elevated", 6, Elevated, false, 0},
-      {"read-only link.ini", 6, NotElevated, true, 0},
+      {"denied, declined", 6, LimitedToken, false, 1},
+      {"denied on Windows 10", 10, LimitedToken, false, 1},
+      {"denied in XP compatibility mode", 5, LimitedToken, false, 1},
+      {"denied, a standard user's token", 6, StandardUserToken, false, 1},
+      {"denied on the XP family", 5, NoElevationKnown, false, 0},
+      {"denied, already elevated", 6, FullToken, false, 0},
+      {"denied, an administrator without UAC", 10, AdministratorWithoutUac, false, 0},
+      {"read-only link.ini", 6, LimitedToken, true, 0},
   };
   elevation::StartElevated = DeclinedStart;
   for (const Row& row : rows) {
@@ -325,7 +420,7 @@ TEST_F(ElevatedRepairTest, OnlyADeniedWriteAsksAndADeclinedPromptWritesNothing) 
     starts.Calls = 0;
     seenBox = SeenBox{};
     OsMajorVersion = row.OsMajor;
-    elevation::IsProcessElevated = row.IsElevated;
+    elevation::ProcessToken = row.Token;
     writer::CreateTemporary = row.ReadOnly ? original_.Create : DeniedCreate;
     writer::OpenInPlace = row.ReadOnly ? original_.Open : DeniedOpen;
     if (row.ReadOnly) SetFileAttributesA(LinkIni().c_str(), FILE_ATTRIBUTE_READONLY);
@@ -378,4 +473,146 @@ TEST_F(ElevatedRepairTest, AnUnknownOrMalformedArgumentStartsTheWindow) {
     CloseHandle(process.hProcess);
     ExpectNothingWritten();
   }
+}
+
+// The program started elevated repairs the IDE the window found, not the one its own
+// registry names: the association changed between the two (another user's registry under
+// over-the-shoulder elevation). The user's own entries are kept, and the window, having
+// read link.ini back, reports the repair.
+TEST_F(ElevatedRepairTest, TheProgramStartedAgainRepairsTheDirectoryTheWindowFound) {
+  const std::string other = scratch_.Path() + "Other IDE\\";
+  for (const char* directory : {"", "tools", "VC98linker", "VC98linker\\Bin"}) {
+    ASSERT_TRUE(CreateDirectoryA((other + directory).c_str(), nullptr));
+  }
+  ASSERT_TRUE(WriteFileBytes(other + "e.exe", "another IDE\r\n"));
+  ASSERT_TRUE(WriteFileBytes(other + "VC98linker\\Bin\\link.exe", "another linker\r\n"));
+  ASSERT_TRUE(WriteFileBytes(other + "tools\\link.ini", kOldContents));
+  const std::string userOld = std::string(kOldContents) + "extra_args=/MAP\r\npost_link_action1=$(ECHO) done\r\n";
+  ASSERT_TRUE(WriteFileBytes(LinkIni(), userOld));
+  switchTo.Command = "\"" + other + "e.exe\" \"%1\"";
+  elevation::StartElevated = SwitchAssociationThenStart;
+
+  ClickRepair();
+
+  EXPECT_EQ(starts.Calls, 1);
+  EXPECT_EQ(starts.Arguments, RepairArguments(ide_));
+  EXPECT_EQ(ReadFileBytes(other + "tools\\link.ini"), kOldContents) << "the other IDE was written";
+  EXPECT_EQ(ReadFileBytes(LinkIni()), ComposeLinkIniKeeping(ide_ + "VC98linker\\Bin\\link.exe", userOld));
+  ExpectBoxOf(RepairOutcome::Repaired);
+}
+
+// Its exit code is not the outcome: "repaired" without the bytes in link.ini, and "not
+// installed" for an IDE the window has just found, are failures.
+TEST_F(ElevatedRepairTest, TheWindowBelievesOnlyWhatLinkIniHolds) {
+  struct Row {
+    DWORD Code;
+    RepairOutcome Shown;
+  };
+  for (const Row row : {Row{11, RepairOutcome::RepairFailed}, Row{10, RepairOutcome::RepairFailed},
+                        Row{12, RepairOutcome::RepairFailed}, Row{0, RepairOutcome::RepairFailed}}) {
+    SCOPED_TRACE(row.Code);
+    fakeExit.Code = row.Code;
+    elevation::StartElevated = ExitCodeOnly;
+    seenBox = SeenBox{};
+    starts.Calls = 0;
+
+    ClickRepair();
+
+    EXPECT_EQ(starts.Calls, 1);
+    ExpectBoxOf(row.Shown);
+    ExpectNothingWritten();
+  }
+}
+
+// A close that reaches the window while the program started elevated still writes waits
+// until the outcome has been shown, then goes ahead; the session may not end meanwhile.
+TEST_F(ElevatedRepairTest, ACloseDuringTheWaitWaitsForTheOutcome) {
+  elevation::StartElevated = SuspendedStart;
+  const UINT_PTR watch = SetTimer(nullptr, 0, 50, CloseWhileWaiting);
+  ClickRepair();
+  KillTimer(nullptr, watch);
+
+  EXPECT_GE(closeSeen.Ticks, 2);
+  EXPECT_EQ(closeSeen.EndSession, FALSE);
+  EXPECT_TRUE(closeSeen.WindowThereWhileWaiting);
+  EXPECT_EQ(ReadFileBytes(LinkIni()), GoldenLinkIni());
+  ExpectBoxOf(RepairOutcome::Repaired);
+  // The close that waited: the window goes once the box is gone.
+  for (int i = 0; i < 100 && IsWindow(window_); ++i) {
+    PumpMessages();
+    Sleep(20);
+  }
+  EXPECT_FALSE(IsWindow(window_));
+}
+
+// Where the user may add a file but not replace link.ini (the swap denied), the repair asks.
+TEST_F(ElevatedRepairTest, ADeniedSwapAsks) {
+  writer::CreateTemporary = original_.Create;
+  writer::OpenInPlace = original_.Open;
+  writer::Move = DeniedSwap;
+  elevation::StartElevated = DeclinedStart;
+
+  ClickRepair();
+
+  EXPECT_EQ(starts.Calls, 1);
+  ExpectBoxOf(RepairOutcome::RepairFailed);
+  ExpectNothingWritten();
+}
+
+// The repair-only run writes exactly <directory>tools\link.ini of the directory it is told,
+// and only when that directory is an IDE's on a local drive with no link on the way; any
+// other argument ends with the failure code and writes nothing.
+TEST_F(ElevatedRepairTest, TheRepairOnlyRunChecksTheDirectoryItIsTold) {
+  const DWORD failed = ExitCodeForOutcome(RepairOutcome::RepairFailed);
+  const std::string bare = scratch_.Path() + "Bare\\";
+  ASSERT_TRUE(CreateDirectoryA(bare.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((bare + "tools").c_str(), nullptr));
+  const std::string toolless = scratch_.Path() + "No tools\\";
+  for (const char* directory : {"", "VC98linker", "VC98linker\\Bin"}) {
+    ASSERT_TRUE(CreateDirectoryA((toolless + directory).c_str(), nullptr));
+  }
+  ASSERT_TRUE(WriteFileBytes(toolless + "VC98linker\\Bin\\link.exe", "linker\r\n"));
+  // A user's folder with a linker of its own, whose "tools" is a link to the IDE's.
+  const std::string attacker = scratch_.Path() + "attacker\\";
+  for (const char* directory : {"", "VC98linker", "VC98linker\\Bin"}) {
+    ASSERT_TRUE(CreateDirectoryA((attacker + directory).c_str(), nullptr));
+  }
+  ASSERT_TRUE(WriteFileBytes(attacker + "VC98linker\\Bin\\link.exe", "attacker's linker\r\n"));
+  using LinkCall = BOOLEAN(WINAPI*)(const char*, const char*, DWORD);
+  const auto makeLink =
+      reinterpret_cast<LinkCall>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA"));
+  const bool linked = makeLink && makeLink((attacker + "tools").c_str(), (ide_ + "tools").c_str(), 1) &&
+                      (GetFileAttributesA((attacker + "tools").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+
+  struct Row {
+    const char* Name;
+    std::string Arguments;
+  };
+  std::vector<Row> rows = {
+      {"the switch alone", kRepairArgument},
+      {"not hexadecimal", "/repair-link-ini \"C:\\IDE\\\""},
+      {"an odd number of digits", RepairArguments(ide_).erase(20, 1)},
+      {"a relative directory", RepairArguments("Demo IDE\\")},
+      {"a device path", RepairArguments("\\\\?\\" + ide_)},
+      {"a network path", RepairArguments("\\\\localhost\\c$\\")},
+      {"a dot-dot part", RepairArguments(ide_ + "..\\Demo IDE\\")},
+      {"without its final separator", RepairArguments(ide_.substr(0, ide_.size() - 1))},
+      {"no linker", RepairArguments(bare)},
+      {"no tools folder", RepairArguments(toolless)},
+  };
+  if (linked) rows.push_back({"tools is a link", RepairArguments(attacker)});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(RunProgram(row.Arguments), failed);
+    ExpectNothingWritten();
+    EXPECT_EQ(ListDirectory(bare + "tools\\"), std::vector<std::string>{});
+  }
+
+  const std::string userOld = std::string(kOldContents) + "show_warning=yes\r\nmine=1\r\n";
+  ASSERT_TRUE(WriteFileBytes(LinkIni(), userOld));
+  EXPECT_EQ(RunProgram(RepairArguments(ide_)), ExitCodeForOutcome(RepairOutcome::Repaired));
+  EXPECT_EQ(ReadFileBytes(LinkIni()), ComposeLinkIniKeeping(ide_ + "VC98linker\\Bin\\link.exe", userOld));
+  EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
+  if (linked) RemoveDirectoryA((attacker + "tools").c_str());
+  if (!linked) GTEST_SKIP() << "no symbolic link could be made here; every other row was checked";
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "app/app_globals.h"
 #include "app/ide_command.h"
+#include "app/link_ini_keep.h"
 #include "app/link_ini_text.h"
 #include "app/link_ini_writer.h"
 #include "app/linker_config_repair.h"
@@ -42,6 +44,12 @@ BOOL CountedMove(const char* from, const char* to, DWORD flags) {
 BOOL RefusedMove(const char*, const char*, DWORD) {
   ++steps.Moves;
   SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+BOOL SharingViolationMove(const char*, const char*, DWORD) {
+  ++steps.Moves;
+  SetLastError(ERROR_SHARING_VIOLATION);
   return FALSE;
 }
 
@@ -253,6 +261,9 @@ const CommandRow kCommandRows[] = {
     {"UnquotedPathWithSpacesThenQuotedArgument", "Program Files\\IDE\\", "ide.exe", REG_SZ, "<ide>ide.exe \"%1\"",
      true, RepairOutcome::Repaired},
     {"UnquotedPathWithSpacesAlone", "My IDE\\", "my ide.exe", REG_SZ, "<ide>my ide.exe", true,
+     RepairOutcome::Repaired},
+    // Windows appends ".exe" to a candidate without an extension.
+    {"UnquotedPathWithoutExtension", "Program Files\\IDE\\", "ide.exe", REG_SZ, "<ide>ide %1", true,
      RepairOutcome::Repaired},
     {"UnquotedPathWithSpacesMissing", "Program Files\\IDE\\", "", REG_SZ, "<ide>ide.exe %1", true,
      RepairOutcome::NotInstalled},
@@ -809,7 +820,9 @@ TEST_F(RepairFailureTest, SaysWhetherAccessWasDenied) {
       {"nothing may be added, link.ini written in place", RefusedCreate, nullptr, nullptr, nullptr, false,
        WriteFailure::None},
       {"read-only link.ini", nullptr, nullptr, nullptr, nullptr, true, WriteFailure::Other},
-      {"swap refused", nullptr, nullptr, RefusedMove, nullptr, false, WriteFailure::Other},
+      // A directory where the user may add files but not replace another's.
+      {"swap refused", nullptr, nullptr, RefusedMove, nullptr, false, WriteFailure::AccessDenied},
+      {"swap fails for another reason", nullptr, nullptr, SharingViolationMove, nullptr, false, WriteFailure::Other},
       {"write fails halfway", nullptr, nullptr, nullptr, HalfWrite, false, WriteFailure::Other},
   };
   const std::string ini = ide_ + "tools\\link.ini";
@@ -859,6 +872,120 @@ TEST_F(LinkerConfigTest, AVirtualStoreCopyIsUpdatedOnlyWhenItExists) {
   EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
   SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadBytes(copy), kOldContents);
+}
+
+// The settings the user made in link.ini are carried into the repaired file; a file that is
+// not the IDE's text, or is too large to be one, is not mined.
+TEST_F(LinkerConfigTest, TheUsersEntriesAreKept) {
+  const std::string ide = MakeIde();
+  Associate("\"" + ide + "ide.exe\" \"%1\"");
+  const std::string ini = ide + "tools\\link.ini";
+  const std::string linker = ide + "VC98linker\\Bin\\link.exe";
+  const std::string entries = std::string(kOldContents) + "extra_args=/MAP\r\npost_link_action2=$(START) $(TARGET)\r\n";
+  for (const std::string& old :
+       {entries, std::string(kOldContents), entries + std::string("\0", 1),
+        entries + ";" + std::string(1024 * 1024, 'x') + "\r\n"}) {
+    WriteBytes(ini, old);
+    EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+    EXPECT_EQ(ReadBytes(ini), ComposeLinkIniKeeping(linker, old));
+  }
+  EXPECT_NE(ComposeLinkIniKeeping(linker, entries), ComposeLinkIni(linker));
+}
+
+// Runs at the same time each report truly: one never deletes another's temporary file
+// between its write and its rename.
+TEST_F(LinkerConfigTest, ConcurrentRepairsEachSucceed) {
+  const std::string ide = MakeIde();
+  const std::string tools = ide + "tools\\";
+  const std::string ini = tools + "link.ini";
+  WriteBytes(ini, kOldContents);
+  Associate("\"" + ide + "ide.exe\" \"%1\"");
+
+  // Another run's temporary file, written and not yet renamed: held open as the writer holds it.
+  const std::string others = tools + "link~5a5";
+  HANDLE held = CreateFileA(others.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_TRUE(Exists(others)) << "another run's temporary file was deleted";
+  CloseHandle(held);
+  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_EQ(ListDirectory(tools), std::vector<std::string>{"link.ini"}) << "a leftover stayed";
+
+  struct Run {
+    std::string Path;
+    int Succeeded = 0;
+  };
+  constexpr int kRuns = 8;
+  constexpr int kRounds = 10;
+  std::vector<Run> runs(kRuns, Run{ini});
+  std::vector<HANDLE> threads;
+  for (Run& run : runs) {
+    threads.push_back(CreateThread(
+        nullptr, 0,
+        [](void* parameter) -> DWORD {
+          auto& mine = *static_cast<Run*>(parameter);
+          for (int round = 0; round < kRounds; ++round) mine.Succeeded += ReplaceFileContents(mine.Path, "contents");
+          return 0;
+        },
+        &run, 0, nullptr));
+  }
+  for (HANDLE thread : threads) {
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+  for (const Run& run : runs) EXPECT_EQ(run.Succeeded, kRounds);
+  EXPECT_EQ(ListDirectory(tools), std::vector<std::string>{"link.ini"});
+}
+
+// Only the system volume is virtualized, and a copy bears the long names of the path.
+TEST_F(LinkerConfigTest, AVirtualStoreCopyBelongsToTheSystemVolumeAndTheLongPath) {
+  const std::string local = scratch_.Path() + "Local\\";
+  ASSERT_TRUE(CreateDirectoryA(local.c_str(), nullptr));
+  ASSERT_TRUE(SetEnvironmentVariableA("LOCALAPPDATA", local.substr(0, local.size() - 1).c_str()));
+  char windows[MAX_PATH] = {};
+  ASSERT_GE(GetSystemWindowsDirectoryA(windows, MAX_PATH), 2u);
+
+  // Written with its short names: the copy of the long path is the one the IDE reads.
+  const std::string ide = MakeIde("A Long Folder Name\\Of The IDE\\");
+  char shortName[MAX_PATH] = {};
+  const DWORD shortLength = GetShortPathNameA(ide.c_str(), shortName, MAX_PATH);
+  const std::string shortIde(shortName, shortLength);
+  ASSERT_EQ(std::toupper(static_cast<unsigned char>(ide[0])), std::toupper(static_cast<unsigned char>(windows[0])));
+  const std::string copyDirectory = "VirtualStore\\" + ide.substr(3) + "tools\\";
+  MakeDirectories(local, copyDirectory);
+  const std::string copy = local + copyDirectory + "link.ini";
+  WriteBytes(copy, kOldContents);
+  const bool shortNames = shortLength > 0 && shortIde != ide;
+  if (shortNames) {
+    Associate("\"" + shortIde + "ide.exe\" \"%1\"");
+    EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+    EXPECT_EQ(ReadBytes(copy), ComposeLinkIni(shortIde + "VC98linker\\Bin\\link.exe"));
+  }
+
+  // Another drive's IDE has no copy in the store, even where one of its path exists.
+  const std::string otherDrive = std::string(1, windows[0] == 'Z' ? 'Y' : 'Z') + ":\\";
+  if (GetDriveTypeA(otherDrive.c_str()) == DRIVE_NO_ROOT_DIR) GTEST_SKIP() << "no drive " << otherDrive;
+  const std::string base = otherDrive + "tmp\\morvane-store-" + std::to_string(GetCurrentProcessId()) + "\\";
+  if (!CreateDirectoryA(base.substr(0, base.size() - 1).c_str(), nullptr)) GTEST_SKIP() << "cannot write " << base;
+  const std::string elsewhere = base + "IDE\\";
+  MakeDirectories(base, "IDE\\tools\\");
+  MakeDirectories(base, "IDE\\VC98linker\\Bin\\");
+  WriteBytes(elsewhere + "ide.exe", "MZ");
+  WriteBytes(elsewhere + "VC98linker\\Bin\\link.exe", "MZ");
+  const std::string otherCopyDirectory = "VirtualStore\\" + elsewhere.substr(3) + "tools\\";
+  MakeDirectories(local, otherCopyDirectory);
+  WriteBytes(local + otherCopyDirectory + "link.ini", kOldContents);
+  Associate("\"" + elsewhere + "ide.exe\" \"%1\"");
+
+  const RepairOutcome outcome = LinkerConfigRepair();
+  const std::string written = ReadBytes(elsewhere + "tools\\link.ini");
+  const std::string otherCopy = ReadBytes(local + otherCopyDirectory + "link.ini");
+  RemoveTree(base);
+
+  EXPECT_EQ(outcome, RepairOutcome::Repaired);
+  EXPECT_EQ(written, ComposeLinkIni(elsewhere + "VC98linker\\Bin\\link.exe"));
+  EXPECT_EQ(otherCopy, kOldContents) << "the copy of a path on the system volume was written";
+  if (!shortNames) GTEST_SKIP() << "this file system gives no short names; the other drive was checked";
 }
 
 // ---------------------------------------------------------------------------

@@ -130,3 +130,45 @@ TEST(Program, ShowsItsMainWindowAndExitsCleanlyWhenClosed) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
 }
+
+// A close that comes while the system's move loop runs (the mouse held on the caption, or
+// a double click there) ends the program: that loop takes the quit the main window's
+// destruction posts, and the program's own loop must not wait for it with no window left.
+TEST(Program, ExitsWhenClosedWhileAModalLoopHoldsTheCaption) {
+  struct Case {
+    const char* Name;
+    UINT Press;
+  };
+  for (const Case c : {Case{"held on the caption", WM_NCLBUTTONDOWN}, Case{"double click", WM_NCLBUTTONDBLCLK}}) {
+    SCOPED_TRACE(c.Name);
+    std::string command = WindowsPath(MORVANE_EXE_PATH);
+    command.insert(0, 1, '"').push_back('"');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    FoundWindow found{process.dwProcessId, nullptr};
+    for (int i = 0; i < 200 && !found.window; ++i) {
+      Sleep(50);
+      EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
+    }
+    EXPECT_NE(found.window, nullptr) << "no window \"Morvane\" appeared";
+    if (found.window) {
+      WaitForInputIdle(process.hProcess, 10000);
+      RECT rect{};
+      GetWindowRect(found.window, &rect);
+      const LPARAM onCaption = MAKELPARAM(rect.left + 100, rect.top + 10);
+      PostMessageA(found.window, c.Press, HTCAPTION, onCaption);
+      PostMessageA(found.window, WM_CLOSE, 0, 0);
+    }
+    const bool exited = WaitForSingleObject(process.hProcess, 15000) == WAIT_OBJECT_0;
+    if (!exited) TerminateProcess(process.hProcess, 3);
+    EXPECT_TRUE(exited) << "the program stayed without its window";
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, exited ? 0u : 3u);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+}

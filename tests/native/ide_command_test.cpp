@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, DirectoryOfPathTest, testing::ValuesIn(kDirector
 
 // Files that exist, for the resolver.
 const std::set<std::string> kFiles = {
-    "C:\\Program Files\\IDE\\e.exe", "C:\\My IDE\\my e.exe", "D:\\a", "D:\\a b\\c.exe", "E:\\" SHALLOW " x\\e.exe"};
+    "C:\\Program Files\\IDE\\e.exe", "C:\\My IDE\\my e.exe", "D:\\a.exe", "D:\\a b\\c.exe", "E:\\" SHALLOW " x\\e.exe",
+    "F:\\x", "F:\\x y\\z.exe"};
 
 struct ResolveCase {
   const char* Name;
@@ -108,8 +109,15 @@ const ResolveCase kResolveCases[] = {
     {"UnquotedWithBlanks", "C:\\Program Files\\IDE\\e.exe \"%1\"", "C:\\Program Files\\IDE\\e.exe"},
     {"UnquotedWithBlanksUnquotedArgument", "C:\\Program Files\\IDE\\e.exe %1", "C:\\Program Files\\IDE\\e.exe"},
     {"WholeCommandIsTheFile", "C:\\My IDE\\my e.exe", "C:\\My IDE\\my e.exe"},
-    // Shortest first: an existing file at the first blank wins, as it does for Windows.
-    {"ShortestFirst", "D:\\a b\\c.exe %1", "D:\\a"},
+    // Shortest first: an existing program at the first blank wins, as it does for Windows,
+    // which looks for "D:\a" as D:\a.exe.
+    {"ShortestFirst", "D:\\a b\\c.exe %1", "D:\\a.exe"},
+    // A candidate without an extension is the name with ".exe"; the bare name is no program.
+    {"BareNameIsNoProgram", "F:\\x y\\z.exe %1", "F:\\x y\\z.exe"},
+    {"ExtensionAppended", "C:\\Program Files\\IDE\\e %1", "C:\\Program Files\\IDE\\e.exe"},
+    {"ExtensionAppendedToTheWholeCommand", "C:\\Program Files\\IDE\\e", "C:\\Program Files\\IDE\\e.exe"},
+    {"ExtensionAppendedToAQuotedPath", "\"C:\\Program Files\\IDE\\e\" \"%1\"", "C:\\Program Files\\IDE\\e.exe"},
+    {"ExtensionAppendedAtTheSecondBlank", "C:\\My IDE\\my e %1", "C:\\My IDE\\my e.exe"},
     {"NoCandidateIsAFile", "C:\\Program Files\\Other\\e.exe %1", "C:\\Program"},
     // Quoted paths and one-word commands are taken as they stand, existing or not.
     {"Quoted", "\"C:\\No Such\\e.exe\" \"%1\"", "C:\\No Such\\e.exe"},
@@ -136,6 +144,37 @@ TEST_P(ResolveProgramPathTest, FindsTheProgramAsWindowsDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ResolveProgramPathTest, testing::ValuesIn(kResolveCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PathFormTest, ExtensionsAndAbsoluteDrivePaths) {
+  struct Case {
+    const char* Path;
+    bool Extension;
+    bool AbsoluteOnDrive;
+  };
+  const Case cases[] = {
+      {"C:\\IDE\\", false, true},
+      {"C:/Program Files/IDE/", false, true},
+      {"C:\\", false, true},
+      {"c:\\IDE\\e.exe", true, true},
+      {"C:\\IDE.v2\\e", false, true},
+      {"C:\\IDE\\e.", false, true},
+      {"C:\\" SHALLOW "\\", false, true},
+      {"C:\\IDE\\..\\Other\\", false, false},
+      {"C:\\IDE\\.\\", false, false},
+      {"C:\\IDE\\\\tools\\", false, false},
+      {"C:IDE\\", false, false},
+      {"\\\\server\\share\\IDE\\", false, false},
+      {"\\\\?\\C:\\IDE\\", false, false},
+      {"\\IDE\\", false, false},
+      {"IDE\\", false, false},
+      {"1:\\IDE\\", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasExtension(c.Path), c.Extension) << c.Path;
+    EXPECT_EQ(IsAbsoluteDrivePath(c.Path), c.AbsoluteOnDrive) << c.Path;
+  }
+}
 
 TEST(FindByteGbkTest, SearchesFromPositionAndPastTheEnd) {
   const std::string text = "a\"b\x81\"c\"";

@@ -95,6 +95,34 @@ std::vector<SizeCase> Cases() {
       {"JpegBaseline", Jpeg(0xC0, 317, 230), PictureSize{317, 230}},
       {"JpegProgressive", Jpeg(0xC2, 65535, 65535), PictureSize{65535, 65535}},
       {"JpegWithoutFrameHeader", Jpeg(0xC4, 3, 4), std::nullopt},
+      // Bytes between segments that are no marker, which the decoder skips with a warning,
+      // and stuffed 0xFF 0x00 pairs, do not hide the frame header.
+      {"JpegStrayByteBeforeFrameHeader",
+       [] {
+         Bytes b = Jpeg(0xC0, 16000, 16000);
+         b.insert(b.begin() + 16, 0x00);
+         return b;
+       }(),
+       PictureSize{16000, 16000}},
+      {"JpegStrayBytesAndStuffing",
+       [] {
+         Bytes b = Jpeg(0xC2, 9000, 20);
+         b.insert(b.begin() + 10, {0x12, 0x34, 0xFF, 0x00, 0x56});
+         return b;
+       }(),
+       PictureSize{9000, 20}},
+      // Formats the picture filter does not offer are never measured, so never taken.
+      {"IconHoldingAPng",
+       [] {
+         Bytes b = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0};
+         Little32(b, 29);
+         Little32(b, 22);
+         const Bytes png = Png(16000, 16000);
+         b.insert(b.end(), png.begin(), png.end());
+         return b;
+       }(),
+       std::nullopt},
+      {"Tiff", {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0, 1, 4, 0, 1, 0, 0, 0, 0, 0x20, 0, 0}, std::nullopt},
       {"GifScreen", Gif(300, 200, {{0, 0, 300, 200}}), PictureSize{300, 200}},
       {"GifFrameBeyondScreen", Gif(1, 1, {{0, 0, 1, 1}, {100, 50, 16000, 16000}}), PictureSize{16100, 16050}},
       {"GifNoGlobalTable", Gif(7, 9, {{0, 0, 7, 9}}, false), PictureSize{7, 9}},

@@ -37,14 +37,14 @@ bool IsFrameHeader(std::uint8_t marker) {
 
 std::optional<PictureSize> JpegSize(Bytes b) {
   std::size_t at = 2;
-  while (at + 1 < b.size()) {
-    if (b[at] != 0xFF) return std::nullopt;
-    const std::uint8_t marker = b[at + 1];
-    if (marker == 0xFF) {  // fill byte
-      ++at;
-      continue;
-    }
-    at += 2;
+  for (;;) {
+    // As the decoder finds its next marker: bytes up to a 0xFF are stray and skipped, fill
+    // bytes 0xFF repeat, and 0xFF 0x00 is stuffed data, no marker.
+    while (at < b.size() && b[at] != 0xFF) ++at;
+    while (at < b.size() && b[at] == 0xFF) ++at;
+    if (at >= b.size()) return std::nullopt;
+    const std::uint8_t marker = b[at++];
+    if (marker == 0x00) continue;
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no segment follows
     if (marker == 0xD9 || marker == 0xDA || at + 2 > b.size()) return std::nullopt;
     const std::uint32_t length = BigEndian16(b, at);
@@ -56,7 +56,6 @@ std::optional<PictureSize> JpegSize(Bytes b) {
     if (length < 2) return std::nullopt;
     at += length;
   }
-  return std::nullopt;
 }
 
 // Skips a run of GIF data sub-blocks starting at `at`; the offset after its terminator,

@@ -12,9 +12,11 @@ struct PictureSize {
 };
 
 // The size a decoder gives a PNG, GIF, JPEG or BMP picture, as its header states it:
-// PNG its IHDR, JPEG its first frame header, BMP its info header (a bottom-up or
+// PNG its IHDR, JPEG its first frame header (bytes between segments that are no marker
+// are skipped, as the decoder skips them), BMP its info header (a bottom-up or
 // top-down height alike), GIF the largest extent of its logical screen and of every
-// frame that lies within the bytes. Nothing for other formats and for headers cut short.
+// frame that lies within the bytes. Nothing for other formats (an icon, a TIFF, a PNG inside
+// an icon file) and for headers cut short.
 std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes);
 
 // True when width x height is at most `maxPixels`.

@@ -4,8 +4,9 @@
 
 GpImage* LoadBackgroundPicture(GdipImage& image, std::span<const std::uint8_t> bytes) {
   // Measured from the header: the decoder would take the memory before its size is known.
+  // A picture whose size cannot be read so is not decoded to find it out.
   if (const std::optional<PictureSize> size = ReadPictureSize(bytes);
-      size && !PixelCountWithin(*size, kMaxBackgroundPixels)) {
+      !size || !PixelCountWithin(*size, kMaxBackgroundPixels)) {
     image.Dispose();
     return nullptr;
   }

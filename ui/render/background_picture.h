@@ -12,8 +12,9 @@
 // file of 16000 x 16000 pixels decodes to, nor the copy of it a message box takes.
 inline constexpr std::uint64_t kMaxBackgroundPixels = 4096ull * 4096;
 
-// Loads `bytes` into `image` as LoadFromMemory does, except that a picture of more than
-// kMaxBackgroundPixels pixels is refused like bytes that do not decode: the image is
-// left empty. PNG, GIF, JPEG and BMP pictures are measured before they are decoded;
-// other formats after. Returns the image handle, 0 when refused or not decoded.
+// Loads `bytes` into `image` as LoadFromMemory does, except that only a PNG, GIF, JPEG or
+// BMP picture whose size its header states (ReadPictureSize) and whose pixels are at most
+// kMaxBackgroundPixels is decoded; any other bytes (another format, a header cut short,
+// more pixels) are refused like bytes that do not decode: the image is left empty. The
+// decoded size is checked again. Returns the image handle, 0 when refused or not decoded.
 GpImage* LoadBackgroundPicture(GdipImage& image, std::span<const std::uint8_t> bytes);

@@ -1,0 +1,53 @@
+#include "app/repair_target.h"
+
+#include <algorithm>
+
+#include "app/ide_command.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+RepairTarget::RepairTarget(const std::string& directory) {
+  if (directory.empty() || !IsSeparator(directory.back()) || !IsAbsoluteDrivePath(directory)) return;
+  const std::string root = directory.substr(0, 2) + "\\";
+  const UINT drive = GetDriveTypeA(root.c_str());
+  if (drive == DRIVE_REMOTE || drive == DRIVE_NO_ROOT_DIR || drive == DRIVE_UNKNOWN) return;
+  // Every folder below the root, then "tools": the ends of the parts of the path.
+  const std::string tools = directory + "tools";
+  for (std::size_t from = 3;;) {
+    const std::size_t at = std::min(FindByteGbk(tools, '\\', from), FindByteGbk(tools, '/', from));
+    if (at == std::string::npos) break;
+    if (!HoldFolder(tools.substr(0, at))) return;
+    from = at + 1;
+  }
+  if (!HoldFolder(tools)) return;
+  LinkerPath_ = directory + "VC98linker\\Bin\\link.exe";
+  LinkIniPath_ = tools + "\\link.ini";
+  const DWORD linker = GetFileAttributesA(LinkerPath_.c_str());
+  if (linker == INVALID_FILE_ATTRIBUTES || (linker & FILE_ATTRIBUTE_DIRECTORY)) return;
+  const DWORD ini = GetFileAttributesA(LinkIniPath_.c_str());
+  if (ini == INVALID_FILE_ATTRIBUTES) {
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return;
+  } else if (ini & FILE_ATTRIBUTE_REPARSE_POINT) {
+    return;
+  }
+  Accepted_ = true;
+}
+
+bool RepairTarget::HoldFolder(const std::string& path) {
+  // The folder itself, never what a link in its place points to.
+  const HANDLE opened =
+      CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  KernelHandleOwner folder{opened};
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(folder, &information)) return false;
+  const DWORD attributes = information.dwFileAttributes;
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  Held_.push_back(std::move(folder));
+  return true;
+}
