@@ -1,14 +1,23 @@
+// This file holds Chinese text; it is compiled with
+// -finput-charset=UTF-8 -fexec-charset=GBK so the literals are GBK bytes.
 // The message box's background: a translucent white panel over the owner's look, a
-// separator above the buttons and the icon.
+// separator above the buttons and the icon; in high contrast the separator and the icon
+// drawn in the text colour.
 #include <cstdint>
 
 #include "app/message_box_metrics.h"
 #include "app/message_box_routines.h"
 #include "res/resource_ids.h"
+#include "ui/engine/display_preferences.h"
 #include "ui/engine/embedded_resource.h"
+#include "ui/engine/engine_globals.h"
+#include "ui/engine/font_helpers.h"
+#include "ui/engine/gdip_font.h"
+#include "ui/engine/gdiplus_owners.h"
 #include "ui/engine/gdip_image.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
+#include "ui/render/text_drawing.h"
 
 namespace {
 
@@ -16,11 +25,52 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 ARGB White(int alpha) { return ColourToArgb(kWhite, alpha); }
 
+// The symbol a high-contrast box shows in its icon's place, by the icon's cell.
+const char* IconSymbol(int cell) {
+  switch (cell) {
+    case 40:
+      return "!";
+    case 80:
+      return "?";
+    case 120:
+      return "i";
+    case 160:
+      return "√";
+    default:
+      return "×";
+  }
+}
+
+constexpr float kSymbolFontSize = 22.0f;
+constexpr int kBoldStyle = 1;
+
+// High contrast: no panel (the window colour is the background), the separator in the text
+// colour, and the icon as a ring with its symbol, drawn in the text colour.
+void PaintHighContrastPanel(HWND box, GpGraphics* graphics, float width, float height,
+                            const HighContrastColours& colours) {
+  const ARGB ink = SystemColourArgb(colours.WindowText);
+  draw::DrawLine(graphics, ink, 6, height - 40, width - 6, height - 40, 1.0f);
+  const auto iconKind = static_cast<int>(reinterpret_cast<std::intptr_t>(GetPropA(box, kMessageBoxIconProperty)));
+  if (iconKind == 0) return;
+  constexpr auto size = static_cast<float>(kMessageBoxIconSize);
+  const RectF ring = MakeRectF(31, 41, size - 2, size - 2);
+  const PenOwner pen{draw::CreatePen(ink, 2.0f)};
+  if (pen) GdipDrawEllipse(graphics, pen, ring.X, ring.Y, ring.Width, ring.Height);
+  GdipFont font;
+  font.Reset(CreateFontWithFallback(GetFontFamilyName(DefaultFont), kSymbolFontSize, kBoldStyle));
+  DrawTextInRect(ring, graphics, IconSymbol(MessageBoxIconCell(iconKind)), font ? font.Get() : DefaultFont, ink,
+                 AlignCentreCentred, 0, HotkeyPrefixNone, StringFormatFlagsNoWrap, TextEffectNone);
+}
+
 }  // namespace
 
 void PaintMessageBoxPanel(HWND box, GpGraphics* graphics, HDC, int width, int height) {
   const auto W = static_cast<float>(width);
   const auto H = static_cast<float>(height);
+  if (const DisplayPreferences& preferences = CurrentDisplayPreferences(); preferences.HighContrast) {
+    PaintHighContrastPanel(box, graphics, W, H, preferences.Colours);
+    return;
+  }
   // Top band, body, bottom band: the panel fades out towards the caption and the lower edge.
   draw::FillGradientRect(graphics, MakeRectF(5, 5, W - 10, 40.1f), White(1), White(190), draw::GradientVertical);
   draw::FillGradientRect(graphics, MakeRectF(5, 44, W - 10, H - 84), White(188), White(240), draw::GradientVertical);

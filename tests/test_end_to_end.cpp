@@ -11,6 +11,7 @@
 #include <oleacc.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -221,6 +222,7 @@ class Program {
   }
 
   DWORD Id() const { return process_.dwProcessId; }
+  HANDLE Process() const { return process_.hProcess; }
   HWND Main() const { return main_; }
 
   HWND OpenMessageBox() const { return FindProcessWindow(Id(), "Ko_SkinHost", kBoxCaption); }
@@ -732,5 +734,89 @@ TEST_F(EndToEndTest, ObjectsHeldWhenTheProgramEndsFailCleanly) {
   object.reset();
   boxObject.reset();
 }
+
+// ---------------------------------------------------------------------------
+// The user's animation setting, switched as the user switches it (for every program).
+
+// Not in the headers of the oldest system the program builds for.
+constexpr UINT kGetClientAreaAnimation = 0x1042;
+constexpr UINT kSetClientAreaAnimation = 0x1043;
+
+// Sets the system's client-area animation for the test's length and puts back what was set
+// before, however the test ends.
+class ClientAreaAnimation {
+ public:
+  explicit ClientAreaAnimation(bool on) {
+    had_ = SystemParametersInfoA(kGetClientAreaAnimation, 0, &before_, 0) != FALSE;
+    Set(on);
+  }
+  ~ClientAreaAnimation() {
+    if (had_) Set(before_ != FALSE);
+  }
+  ClientAreaAnimation(const ClientAreaAnimation&) = delete;
+  ClientAreaAnimation& operator=(const ClientAreaAnimation&) = delete;
+
+  // What the system reads back now.
+  static std::optional<bool> Current() {
+    BOOL on = FALSE;
+    if (!SystemParametersInfoA(kGetClientAreaAnimation, 0, &on, 0)) return std::nullopt;
+    return on != FALSE;
+  }
+
+ private:
+  static void Set(bool on) {
+    SystemParametersInfoA(kSetClientAreaAnimation, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(on ? TRUE : FALSE)),
+                          SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+  }
+  BOOL before_ = TRUE;
+  bool had_ = false;
+};
+
+// The screen's pixels at `at` of `window`, sampled as fast as they can be read until `done`;
+// the values in the order they first appeared.
+template <typename Done>
+std::vector<COLORREF> ScreenPixelsUntil(HWND window, POINT at, Done done) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  std::vector<COLORREF> seen;
+  HDC screen = GetDC(nullptr);
+  for (DWORD start = GetTickCount(); !done() && GetTickCount() - start < kWaitLimit;) {
+    const COLORREF pixel = GetPixel(screen, rect.left + at.x, rect.top + at.y);
+    if (std::find(seen.begin(), seen.end(), pixel) == seen.end()) seen.push_back(pixel);
+  }
+  ReleaseDC(nullptr, screen);
+  return seen;
+}
+
+class AnimationSettingTest : public EndToEndTest, public testing::WithParamInterface<bool> {};
+
+// A close plays the zoom effect only while animations are on: with them off the screen goes
+// from the window straight to what lies behind it.
+TEST_P(AnimationSettingTest, TheCloseEffectRunsOnlyWithAnimationsOn) {
+  const bool animations = GetParam();
+  const ClientAreaAnimation setting(animations);
+  ASSERT_EQ(ClientAreaAnimation::Current(), std::optional<bool>(animations)) << "the setting does not read back";
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_TRUE(program_->MoveOutOfTheWay());
+  const HWND main = program_->Main();
+  const COLORREF shown = ScreenPixel(main, kLeftStrip);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  const std::vector<COLORREF> closing = ScreenPixelsUntil(
+      main, kLeftStrip, [&] { return WaitForSingleObject(program_->Process(), 0) == WAIT_OBJECT_0; });
+  // The window's own look, then whatever the screen shows once it is gone.
+  std::vector<COLORREF> between = closing;
+  between.erase(std::remove(between.begin(), between.end(), shown), between.end());
+  if (animations) {
+    EXPECT_GT(between.size(), 1u) << "no close frames were seen: the test cannot tell the settings apart";
+  } else {
+    EXPECT_LE(between.size(), 1u) << "close frames were shown";
+  }
+  EXPECT_EQ(program_->WaitForExit(), std::optional<DWORD>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, AnimationSettingTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return std::string(row.param ? "AnimationsOn" : "AnimationsOff");
+                         });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/message_box.h"
 #include "app/program_main.h"
 #include "res/resource_ids.h"
+#include "ui/engine/display_preferences.h"
 #include "ui/engine/embedded_resource.h"
 #include "ui/engine/engine_startup.h"
 #include "ui/engine/text_codec.h"
@@ -104,7 +105,8 @@ void Snapshot(const std::string& directory, const char* name, const SkinOptions&
 
 // A window with the drawn controls: a button in each look, labels, a picture and every
 // caption button, on the main window's glass.
-void ControlsSnapshot(const std::string& directory, std::span<const std::uint8_t> picture) {
+void ControlsSnapshot(const std::string& directory, std::span<const std::uint8_t> picture,
+                      const std::string& suffix = "") {
   HWND window = CreateWindowExA(0, "MorvaneSnapshotHost", "Morvane 控件一览", WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
                                 50, 50, 460, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -135,7 +137,7 @@ void ControlsSnapshot(const std::string& directory, std::span<const std::uint8_t
   SkinPicture gif;
   const auto frames = EmbeddedResourceBytes(IDR_MSGBOX_ICONS_PNG);
   gif.CreateFromBytes(window, 300, 168, 120, 24, frames);
-  const std::string path = directory + "\\controls.png";
+  const std::string path = directory + "\\controls" + suffix + ".png";
   const bool saved = SaveComposite(window, RecordOf(skin.WindowIndex), skin.WindowSize.Width, skin.WindowSize.Height,
                                    path);
   std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.c_str());
@@ -145,19 +147,19 @@ void ControlsSnapshot(const std::string& directory, std::span<const std::uint8_t
 
 // The program's own main window, as OnMainWindowCreated composes it, and the message box
 // of a successful repair over it.
-void ProgramSnapshots(const std::string& directory) {
+void ProgramSnapshots(const std::string& directory, const std::string& suffix = "") {
   HWND window = CreateMainWindow();
   if (!window) return;
   ShowWindow(window, SW_SHOWNOACTIVATE);
   MainSkin->Repaint();
-  const std::string main = directory + "\\main-window.png";
+  const std::string main = directory + "\\main-window" + suffix + ".png";
   const bool saved = SaveComposite(window, RecordOf(MainSkin->WindowIndex), MainSkin->WindowSize.Width,
                                    MainSkin->WindowSize.Height, main);
   std::printf("%s %s\n", saved ? "wrote" : "FAILED", main.c_str());
   const RepairMessage message = RepairMessageFor(RepairOutcome::Repaired);
   MessageBoxOptions options{.IconKind = static_cast<int>(message.IconKind), .Beep = 0};
   if (message.Caption) options.Caption = message.Caption;
-  const std::string box = directory + "\\message-box.png";
+  const std::string box = directory + "\\message-box" + suffix + ".png";
   options.Created = [&box](HWND boxWindow, int width, int height) {
     if (const WindowRecord* record = FindRecord(WindowIndexOf(boxWindow))) {
       const bool written = SaveComposite(boxWindow, *record, width, height, box);
@@ -168,6 +170,22 @@ void ProgramSnapshots(const std::string& directory) {
   SkinMessageBox(window, message.Text, options);
   DestroyWindow(window);
 }
+
+// The user's settings the later snapshots are taken under, in place of the system's
+// answer: the black high-contrast scheme, then transparency off.
+DisplayPreferences SnapshotPreferences;
+DisplayPreferences GivenPreferences() { return SnapshotPreferences; }
+
+constexpr HighContrastColours kBlackScheme{
+    .Window = RGB(0, 0, 0),
+    .WindowText = RGB(255, 255, 255),
+    .ButtonFace = RGB(0, 0, 0),
+    .ButtonText = RGB(255, 255, 255),
+    .Highlight = RGB(26, 235, 255),
+    .HighlightText = RGB(0, 0, 0),
+    .GrayText = RGB(63, 242, 63),
+    .WindowFrame = RGB(255, 255, 255),
+};
 
 }  // namespace
 
@@ -203,5 +221,14 @@ int main(int argc, char** argv) {
            WS_POPUP | WS_MINIMIZEBOX, {.Title = title, .Width = 420, .Height = 300});
   ControlsSnapshot(directory, picture);
   ProgramSnapshots(directory);
+
+  SnapshotPreferences = {.HighContrast = true, .Colours = kBlackScheme};
+  SetDisplayPreferencesSource(GivenPreferences);
+  ControlsSnapshot(directory, picture, "-high-contrast");
+  ProgramSnapshots(directory, "-high-contrast");
+  SnapshotPreferences = {.Transparency = false};
+  SetDisplayPreferencesSource(GivenPreferences);
+  ProgramSnapshots(directory, "-transparency-off");
+  SetDisplayPreferencesSource(nullptr);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ui/engine/display_preferences.h"
 #include "ui/engine/gdiplus_owners.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
@@ -34,6 +35,30 @@ constexpr int kClipCornerSize = 3;
 constexpr float kOuterCornerSize = 7.0f;
 constexpr float kInnerCornerSize = 6.0f;
 
+// Where the focus rectangle of a high-contrast face lies: this far inside the face.
+constexpr float kFocusInset = 3.0f;
+
+void DrawHighContrastFace(GpGraphics* graphics, const RectF& outer, std::string_view caption, GpFont* font, int state,
+                          bool focused, const HighContrastColours& colours) {
+  const bool lit = state == ButtonHover || state == ButtonPressed;
+  const ARGB face = SystemColourArgb(lit ? colours.Highlight : colours.ButtonFace);
+  const ARGB text = SystemColourArgb(state == ButtonDisabled ? colours.GrayText
+                                     : lit                  ? colours.HighlightText
+                                                            : colours.ButtonText);
+  const RectF changing = draw::ClipBounds(graphics);
+  draw::FillRect(graphics, outer, face, changing);
+  if (!draw::OutlineMisses(outer, 0, 1, changing)) draw::DrawOutline(graphics, outer, text);
+  RectF textRect = outer;
+  AdjustRect(1, 1, -2, -2, textRect);
+  if (state == ButtonPressed) AdjustRect(1, 1, 0, 0, textRect);
+  DrawTextInRect(textRect, graphics, caption, font, text, AlignCentreCentred, StringTrimmingEllipsisCharacter,
+                 HotkeyPrefixShow, StringFormatFlagsNoWrap, TextEffectNone, std::nullopt, changing);
+  if (!focused) return;
+  RectF focus = outer;
+  AdjustRect(kFocusInset, kFocusInset, -2 * kFocusInset, -2 * kFocusInset, focus);
+  if (!draw::OutlineMisses(focus, 0, 1, changing)) draw::DrawOutline(graphics, focus, text);
+}
+
 }  // namespace
 
 ButtonFaceColours ButtonColoursOf(int state) {
@@ -46,7 +71,11 @@ ButtonFaceColours ButtonColoursOf(int state) {
 ARGB DisabledCaptionColour() { return ColourToArgb(0x000000, 90); }
 
 void DrawButtonFace(GpGraphics* graphics, const RectF& outer, std::string_view caption, ARGB textColour, GpFont* font,
-                    int textEffect, int rounded, int state) {
+                    int textEffect, int rounded, int state, bool focused) {
+  if (const DisplayPreferences& preferences = CurrentDisplayPreferences(); preferences.HighContrast) {
+    DrawHighContrastFace(graphics, outer, caption, font, state, focused, preferences.Colours);
+    return;
+  }
   RectF inner = outer;
   AdjustRect(1, 1, -2, -2, inner);
   RectF textRect = inner;

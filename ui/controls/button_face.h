@@ -36,5 +36,9 @@ ARGB DisabledCaptionColour();
 // clipped to the rounded inner shape when `rounded` is non-zero; the outlines are not.
 // The pressed look moves the caption one pixel right and down. Only what the clip of
 // `graphics` lets through is worked for: a small clip costs little.
+// In high contrast the face is square and drawn in system colours only (button face and
+// text; highlight and its text under the mouse and pressed; grey text when disabled), with
+// no text effect; `focused` then adds a solid one-pixel rectangle in the text colour inside
+// the face, whatever the look.
 void DrawButtonFace(GpGraphics* graphics, const RectF& outer, std::string_view caption, ARGB textColour, GpFont* font,
-                    int textEffect, int rounded, int state);
+                    int textEffect, int rounded, int state, bool focused = false);

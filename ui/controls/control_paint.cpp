@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/engine/display_preferences.h"
 #include "ui/engine/gdiplus_owners.h"
 #include "ui/model/control_ref.h"
 #include "ui/model/control_timers.h"
@@ -79,8 +80,21 @@ void EndPaint(const ControlRef& control, WindowRecord* skin, const ResolvedContr
     return;
   }
   const WindowState& state = *target.Window->Owner;
-  if (state.FocusControl.Id() == control.ControlId && state.ShowFocusFrame == 1) {
-    draw::DrawOutline(target.Window->FrameSurface.Graphics, target.Control->Bounds, draw::OutlineDashed);
+  const DisplayPreferences& preferences = CurrentDisplayPreferences();
+  if (state.FocusControl.Id() == control.ControlId) {
+    if (preferences.HighContrast) {
+      // Always shown, however the focus came. Buttons draw theirs in the colour of their
+      // look; any other control gets one in the window's text colour.
+      const int kind = target.Control->Kind;
+      if (kind != ControlKind::Button && kind != ControlKind::CaptionButton) {
+        RectF focus = target.Control->Bounds;
+        AdjustRect(1, 1, -2, -2, focus);
+        draw::DrawOutline(target.Window->FrameSurface.Graphics, focus,
+                          SystemColourArgb(preferences.Colours.WindowText));
+      }
+    } else if (state.ShowFocusFrame == 1) {
+      draw::DrawOutline(target.Window->FrameSurface.Graphics, target.Control->Bounds, draw::OutlineDashed);
+    }
   }
   const ResolvedControl painted = PaintOverlapping(control, target, rect, false);
   if (!painted) {
@@ -92,7 +106,9 @@ void EndPaint(const ControlRef& control, WindowRecord* skin, const ResolvedContr
   draw::ResetClip(window.FrameSurface.Graphics);
   DrawFrameEdges(window, rect, present);
   if (ending.SkipShowing != 0) return;
-  if ((ending.ShowAtOnce & 1) == 0 && window.AnimateControls != 0 && ending.StartLevel != 1) {
+  // With animations off every new look shows at once, as at its fade's end.
+  if ((ending.ShowAtOnce & 1) == 0 && window.AnimateControls != 0 && ending.StartLevel != 1 &&
+      CurrentDisplayPreferences().Animations) {
     // The ticks show the new look; nothing is shown now.
     StartControlTimer(painted);
     return;

@@ -149,6 +149,8 @@ void SkinButton::Paint(UINT message, const ControlRef& self, int present) {
   } else {
     state = ButtonPressed;
   }
+  // The focus control's every look carries the focus rectangle where the face draws one.
+  const bool focused = skin && skin->FocusControl.Id() == self.ControlId;
   // Only a fade that is still running needs completing before the new look is drawn.
   const int running = FadeLevel;
   FadeLevel = level;
@@ -158,7 +160,7 @@ void SkinButton::Paint(UINT message, const ControlRef& self, int present) {
   const bool drawn = PaintControlFace(self, target, rect, running, present, GiveUpWhen::ControlMovedOrGone, {.StartLevel = FadeLevel},
                                       [&](WindowRecord& window) {
                                         DrawButtonFace(window.FrameSurface.Graphics, rect, CaptionText, TextColour,
-                                                       GetFont(), TextEffect, Rounded, state);
+                                                       GetFont(), TextEffect, Rounded, state, focused);
                                       });
   if (drawn) LastMessage = static_cast<int>(message);
 }

@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "ui/controls/caption_glyph.h"
 #include "ui/controls/control_paint.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/model/window_model.h"
@@ -60,7 +61,16 @@ void SkinCaptionButton::PaintLook(CaptionLook look, int fadeLevel, const Control
   PaintControlFace(self, target, bounds, FadeLevel, present, GiveUpWhen::ControlMovedOrGone, {}, [&](WindowRecord& window) {
     // The maximise button shows the restore glyph while the window is maximised, judged
     // anew at every drawing.
-    const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, IsZoomed(window.Hwnd) != FALSE);
+    const bool zoomed = IsZoomed(window.Hwnd) != FALSE;
+    if (const DisplayPreferences& preferences = CurrentDisplayPreferences(); preferences.HighContrast) {
+      const WindowState* skin = window.Owner;
+      const bool focused = skin && skin->FocusControl.Id() == self.ControlId;
+      DrawCaptionGlyph(window.FrameSurface.Graphics, bounds, ButtonType, look, zoomed, Disabled() != 0, focused,
+                       preferences.Colours);
+      FadeLevel = fadeLevel;
+      return;
+    }
+    const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, zoomed);
     GpImage* sprite = CaptionButtonSprite ? CaptionButtonSprite->GetHandle() : nullptr;
     if (frame && sprite) DrawImageScaled(window.FrameSurface.Graphics, sprite, bounds, *frame);
     FadeLevel = fadeLevel;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/controls/control_paint.h"
+#include "ui/engine/display_preferences.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
 #include "ui/model/accessible_changes.h"
@@ -111,12 +112,28 @@ LRESULT SkinLabel::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int windowI
   return 0;
 }
 
+void SkinLabel::PaintHighContrast(GpGraphics* graphics, const HighContrastColours& colours) {
+  // The text in the window's text colour (grey when disabled) straight on the window
+  // colour: no gradient, no effect; an outline takes the text colour too.
+  const ARGB text = SystemColourArgb(Disabled() != 0 ? colours.GrayText : colours.WindowText);
+  RectF rect = Bounds;
+  if (Border != 0) draw::DrawOutline(graphics, rect, text);
+  if (LabelText.empty()) return;
+  AdjustRect(2, 2, -4, -4, rect);
+  DrawTextInRect(rect, graphics, LabelText, GetFont(), text, Alignment, Trimming, HotkeyPrefix, FormatFlags,
+                 TextEffectNone);
+}
+
 void SkinLabel::Paint(const ControlRef& self, int present) {
   // A label is drawn even when the controls below moved it in the table; only a window that
   // went away ends its paint.
   const PaintEnding ending{.ShowAtOnce = present != PresentInFrame ? 1 : 0};
   PaintControlFace(self, Bounds, 0, present, GiveUpWhen::WindowGone, ending, [&](WindowRecord& window) {
     GpGraphics* graphics = window.FrameSurface.Graphics;
+    if (const DisplayPreferences& preferences = CurrentDisplayPreferences(); preferences.HighContrast) {
+      PaintHighContrast(graphics, preferences.Colours);
+      return;
+    }
     RectF rect = Bounds;
     if (Border != 0) draw::DrawOutline(graphics, rect, Border);
     // Drawn after the outline: where it is opaque it covers its top and left lines.

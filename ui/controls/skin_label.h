@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/controls/skin_control.h"
+#include "ui/engine/display_preferences.h"
 #include "ui/engine/gdip_font.h"
 #include "ui/engine/gdiplus_api.h"
 #include "ui/render/text_drawing.h"
@@ -76,6 +77,7 @@ class SkinLabel : public SkinControl {
 
  private:
   void Paint(const ControlRef& self, int present);
+  void PaintHighContrast(GpGraphics* graphics, const HighContrastColours& colours);
 
   std::string LabelText;
   GdipFont OwnFont;  // empty: the default font

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/engine/display_preferences.h"
 #include "ui/render/background_layout.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
@@ -70,7 +71,7 @@ void BuildOpaque(GpGraphics* graphics, const WindowState& skin, int stretchPictu
 void BuildTranslucent(GpGraphics* graphics, const WindowState& skin, const WindowRecord& record,
                       const RectF& client) {
   GdipGraphicsClear(graphics, ColourToArgb(kWhite, 0));  // the margin ring stays clear
-  const int alpha = std::clamp(record.LayerAlpha, 0, 255);
+  const int alpha = BackgroundOpacity(record);
   const ARGB fill = ColourToArgb(skin.ThemeColour, alpha);
   if (skin.FrameStyle == 0) {
     draw::FillRect(graphics, client, fill);
@@ -91,7 +92,26 @@ void BuildTranslucent(GpGraphics* graphics, const WindowState& skin, const Windo
   }
 }
 
+// High contrast: the client rectangle in the window colour, fully opaque (ColourToArgb
+// would stop at 254), square; a layered window's margin ring stays clear, with no shadow
+// to show there.
+void BuildHighContrast(GpGraphics* graphics, const WindowRecord& record, const RectF& client) {
+  const ARGB window = SystemColourArgb(CurrentDisplayPreferences().Colours.Window);
+  if (record.LayerAlpha == -1 || record.Owner->FrameStyle == 1) {
+    GdipGraphicsClear(graphics, window);
+    return;
+  }
+  GdipGraphicsClear(graphics, ColourToArgb(kWhite, 0));
+  draw::FillRect(graphics, client, window);
+}
+
 }  // namespace
+
+int BackgroundOpacity(const WindowRecord& window) {
+  const DisplayPreferences& preferences = CurrentDisplayPreferences();
+  if (preferences.HighContrast || !preferences.Transparency) return 255;
+  return std::clamp(window.LayerAlpha, 0, 255);
+}
 
 std::uint32_t PictureThemeColour(const GdipImage& picture) {
   const int x = static_cast<int>(picture.Width() * kSamplePoint);
@@ -115,7 +135,9 @@ void BuildBackground(WindowRecord& record, int margin) {
   const RectF client = MakeRectF(m, m, static_cast<float>(skin.WindowSize.Width) - 2 * m,
                                  static_cast<float>(skin.WindowSize.Height) - 2 * m);
   draw::ResetClip(graphics);
-  if (skin.FrameStyle == 1) {
+  if (CurrentDisplayPreferences().HighContrast) {
+    BuildHighContrast(graphics, record, client);
+  } else if (skin.FrameStyle == 1) {
     BuildPictureShaped(graphics, skin);
   } else if (record.LayerAlpha == -1) {
     BuildOpaque(graphics, skin, record.StretchPicture, client, margin);

@@ -22,7 +22,15 @@ std::uint32_t PictureThemeColour(const GdipImage& picture);
 // - translucent (any other LayerAlpha, clamped to 0..255 as the opacity a): the client
 //   rectangle filled with the theme colour at a (rounded unless FrameStyle is 0), the
 //   picture at a / 255 of its own opacity clipped to it; the margin ring transparent.
+// In high contrast every kind is the system's window colour, opaque, square and without
+// the picture (which the window keeps); with transparency off a translucent window is
+// built as one of opacity 255.
 void BuildBackground(WindowRecord& window, int margin);
+
+// The opacity a layered window's background is built with: its LayerAlpha clamped to
+// 0..255, or 255 when the user's settings want windows opaque (high contrast, transparency
+// off). The fades of a layered window go up to it and start down from it.
+int BackgroundOpacity(const WindowRecord& window);
 
 // Gives a window that is not layered its outline: a rounded rectangle from (m, m) to
 // (width - m + 1, height - m + 1) with corner ellipses of frameStyle x frameStyle. The

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/engine/display_preferences.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/model/control_ref.h"
 #include "ui/render/colour.h"
@@ -145,6 +146,11 @@ void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges) {
 void DrawBorder(GpGraphics* graphics, int width, int height, int margin, int frameStyle) {
   RectF r = MakeRectF(static_cast<float>(margin), static_cast<float>(margin), static_cast<float>(width - 2 * margin),
                       static_cast<float>(height - 2 * margin));
+  if (const DisplayPreferences& preferences = CurrentDisplayPreferences(); preferences.HighContrast) {
+    // One square line in the frame colour, as a window of the system has in high contrast.
+    draw::DrawOutline(graphics, r, SystemColourArgb(preferences.Colours.WindowFrame));
+    return;
+  }
   if (frameStyle == 0) {
     draw::DrawOutline(graphics, r, ColourToArgb(0x000000, 110));
     AdjustRect(1, 1, -2, -2, r);
@@ -160,6 +166,7 @@ void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::ui
   static constexpr float kSquareSizes[] = {4, 7, 11, 14};
   static constexpr float kRoundSizes[] = {11, 14, 17, 20};
   static constexpr int kAlphas[] = {75, 55, 25, 15};
+  if (CurrentDisplayPreferences().HighContrast) return;  // no shadow in high contrast
   const float* sizes = frameStyle == 0 ? kSquareSizes : kRoundSizes;
   RectF ring = rect;
   for (int i = 0; i < 4; ++i) {

@@ -20,9 +20,10 @@ void RedrawRect(int windowIndex, const RectF& rect, int present = 1, int restore
 // Where `rect` reaches into the border zone: clears the margin ring of a layered window
 // inside `rect` and, with redrawEdges, draws the border and the shadow there again.
 void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges);
-// The two-line border around the client rectangle {margin, margin, width - 2 margin, height - 2 margin}.
+// The two-line border around the client rectangle {margin, margin, width - 2 margin, height - 2 margin};
+// in high contrast one square line in the system's frame colour.
 void DrawBorder(GpGraphics* graphics, int width, int height, int margin, int frameStyle);
-// Four rings of fading shadow, 1 to 4 pixels outside `rect`.
+// Four rings of fading shadow, 1 to 4 pixels outside `rect`; none in high contrast.
 void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::uint32_t colour);
 // Starts or restarts a window timer; the interval defaults to DefaultTimerInterval.
 UINT_PTR StartTimer(HWND window, UINT_PTR timerId, std::optional<UINT> interval = std::nullopt);

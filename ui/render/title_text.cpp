@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ui/engine/display_preferences.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/gdiplus_owners.h"
 #include "ui/render/colour.h"
@@ -43,13 +44,22 @@ void DrawTitleText(WindowRecord& window, std::string_view title, const RectF& t,
   }
 
   const std::string_view text = ShownTitle(title);
+  GpGraphics* graphics = window.FrameSurface.Graphics;
+  if (const DisplayPreferences& preferences = CurrentDisplayPreferences(); preferences.HighContrast) {
+    // Plain text in the window's text colour: no glow, no halo.
+    draw::SetClipRect(graphics, t, CombineModeReplace);
+    DrawTextInRect(t, graphics, text, DefaultFont, SystemColourArgb(preferences.Colours.WindowText),
+                   AlignNearCentred, StringTrimmingEllipsisCharacter, HotkeyPrefixNone, 0, TextEffectNone);
+    draw::ResetClip(graphics);
+    if (present) RedrawRect(window, t, 1, 0);
+    return;
+  }
   const bool glowDrawn =
       OsMajorVersion == kGlowTitleSystem && DrawGlowText(window.Hwnd, window.FrameSurface.Dc, text, t, kTitleGlowSize);
   if (!glowDrawn) {
     const ARGB colour = ColourToArgb(IsAreaDark(window, t) ? 0xFFFFFF : 0x000000, kTitleAlpha);
     // The halo reaches a little beyond the title rectangle; it stays inside, so that
     // restoring the rectangle takes the whole old title away.
-    GpGraphics* graphics = window.FrameSurface.Graphics;
     draw::SetClipRect(graphics, t, CombineModeReplace);
     DrawTextInRect(t, graphics, text, DefaultFont, colour, AlignNearCentred, StringTrimmingEllipsisCharacter,
                    HotkeyPrefixNone, 0, TextEffectHalo);

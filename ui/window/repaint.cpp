@@ -1,6 +1,7 @@
 // The full rebuild of a skinned window's frame, and its title.
 #include <string>
 
+#include "ui/engine/display_preferences.h"
 #include "ui/model/call_out_guard.h"
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
@@ -56,7 +57,9 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   GdipImage icon;  // released when the repaint ends
   if (FrameStyle != 1) {
     if (CaptionFlags != 0 && (CaptionFlags & CaptionIcon)) {
-      if (HICON handle = WindowIcon(window)) icon.LoadFromIcon(handle);
+      // High contrast draws in system colours only: the icon's picture stays out.
+      HICON handle = CurrentDisplayPreferences().HighContrast ? nullptr : WindowIcon(window);
+      if (handle) icon.LoadFromIcon(handle);
       const int at = m + 6;
       if (icon.GetHandle()) {
         GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, kIconSize, kIconSize);
@@ -91,7 +94,8 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
     }
   }
 
-  if (deferred) {
+  // With animations off the new frame shows at once.
+  if (deferred && CurrentDisplayPreferences().Animations) {
     // The fade-in shows the new frame step by step and ends the busy state.
     FadeLevel = 0;
     StartTimer(window, FadeTimerId);

@@ -59,6 +59,10 @@ class SkinWindow : public WindowState {
                         std::optional<LRESULT> result = std::nullopt);
   void HandleSize(HWND window, int width, int height);
   void HandleTimer(HWND window, WPARAM timerId, LPARAM lParam);
+  // A change of the user's settings (WM_SETTINGCHANGE, WM_SYSCOLORCHANGE, WM_THEMECHANGED):
+  // the display preferences are asked again, and the frame is rebuilt at once when the
+  // change can alter its look (high contrast, system colours, transparency, the theme).
+  void HandleDisplaySettingChange(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Input routing (mouse, keys, accelerators, wheel, borders).
   int RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* hitControl);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "ui/engine/display_preferences.h"
 #include "ui/model/call_out_guard.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
+#include "ui/render/background.h"
 #include "ui/render/colour.h"
 #include "ui/render/frame_composition.h"
 #include "ui/window/mouse_point.h"
@@ -95,7 +97,13 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       PaintFromFrame(window, RecordOf(WindowIndex).FrameSurface.Dc);
       return FinishMessage(window, message, wParam, lParam, 0);
     case WM_CLOSE:
-      if (CloseEffect != 0) PlayCloseEffect(WindowIndex, CloseEffect);
+      // With animations off the window just goes.
+      if (CloseEffect != 0 && CurrentDisplayPreferences().Animations) PlayCloseEffect(WindowIndex, CloseEffect);
+      return FinishMessage(window, message, wParam, lParam);
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      HandleDisplaySettingChange(message, wParam, lParam);
       return FinishMessage(window, message, wParam, lParam);
     case WM_GETMINMAXINFO: {
       GetWindowRect(window, &RecordOf(WindowIndex).WindowRect);
@@ -321,7 +329,8 @@ void PlayCloseEffect(int windowIndex, int effect) {
     BlendConstant(record.PresentSurface.Dc, 5, 5, w - 10, h - 10, record.FrameSurface.Dc, 5, 5, w - 10, h - 10, 255);
     record.LayerAlpha = 255;
   }
-  const int a = record.LayerAlpha;
+  // The effect starts from what the window shows: opaque when the settings made it so.
+  const int a = BackgroundOpacity(record) == 255 ? 255 : record.LayerAlpha;
   HDC present = record.PresentSurface.Dc;
 
   Surface scratch;

@@ -1,6 +1,7 @@
 // Window property operations of a skinned window, and its event routine setters.
 #include <algorithm>
 
+#include "ui/engine/display_preferences.h"
 #include "ui/model/call_out_guard.h"
 #include "ui/model/surface.h"
 #include "ui/model/window_model.h"
@@ -155,7 +156,9 @@ void SkinWindow::ShowWithEffect(int effect) {
   const int target = wasLayered ? record.LayerAlpha : 255;
   const int step = target / kShowSteps;
   if (effect == 1) {
-    for (int i = 1; i <= kShowSteps; ++i) {
+    // With animations off the window appears at once: only the last step is shown.
+    const int steps = CurrentDisplayPreferences().Animations ? kShowSteps : 0;
+    for (int i = 1; i <= steps; ++i) {
       GdipGraphicsClear(scratch.Graphics, 0x00FFFFFF);
       BlendConstant(scratch.Dc, 0, 0, w, h, frame, 0, 0, w, h, step * (i - 1));
       PresentLayered(window, scratch.Dc, w, h);
