@@ -38,7 +38,8 @@ wine_prefix_ready test
 wine_display_ready
 trap 'wine_shutdown; MORVANE_WINE=10 bash -c "source scripts/wine-env.sh; wine_shutdown" 2>/dev/null' EXIT
 wine_keep_alive
-ctest --test-dir build/x86_64 --output-on-failure -j "$JOBS" || status=1
+# The stale-state mode of the test build: the 32-bit suite covers the plain one.
+MORVANE_POISON_STALE_STATE=1 ctest --test-dir build/x86_64 --output-on-failure -j "$JOBS" || status=1
 
 echo "== tests under Wine: 32-bit build (the shipped one), Wine 10 in WoW64 mode"
 # Whether this machine can run 32-bit Windows code at all: a kernel without the 32-bit
