@@ -50,7 +50,8 @@ void OnMessageBoxClick(HWND box, int controlId, HostedControl*, int kind) {
     return;
   }
   if (kind != ControlKind::Button) return;
-  if (const ResolvedControl button = Resolve({box, controlId}); button && !button.Control->Control->Tag.empty()) {
+  const ResolvedControl button = Resolve(ControlWithId(box, controlId));
+  if (button && !button.Control->Control->Tag.empty()) {
     MessageBoxResult = static_cast<int>(std::strtol(button.Control->Control->Tag.c_str(), nullptr, 10));
   }
   RemovePropA(box, kMessageBoxIconProperty);

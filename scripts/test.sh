@@ -64,8 +64,9 @@ wine_display_ready
 trap wine_shutdown EXIT
 wine_keep_alive
 started=$SECONDS
-# Once, under Wine's heap checker; the UI Automation tests (label automation) under Wine 10.
-bash scripts/heap-check.sh build/x86_64 -j "$JOBS" || status=1
+# Once, under Wine's heap checker and in the stale-state mode of the test build (the 32-bit
+# suite covers the plain one); the UI Automation tests (label automation) under Wine 10.
+MORVANE_POISON_STALE_STATE=1 bash scripts/heap-check.sh build/x86_64 -j "$JOBS" || status=1
 timing+=("x86_64 suite: $((SECONDS - started)) s")
 
 # The shipped exe's own architecture: classic 32-bit Wine 8 of the project's userland, in a

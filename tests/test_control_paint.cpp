@@ -2,6 +2,7 @@
 // it at once or as a fade driven by the control's timer, and scaled image drawing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <vector>
@@ -351,3 +352,62 @@ TEST_F(ControlPaintTest, APaintGivenUpLeavesTheFrameUnclipped) {
   EndControlPaint(skin.WindowIndex, 9, rect, 1, 1);
   EXPECT_TRUE(Unclipped(Record().FrameSurface.Graphics)) << "control gone";
 }
+
+// A control below a button whose paint handler lets the lowest control go and registers a
+// newcomer on top: the button moves down one place in the table while it paints.
+TEST_F(ControlPaintTest, HooksHearTheirControlsPlaceAfterItsHandlerAndAMovedControlIsStillPainted) {
+  Skin();
+  RecordingControl lowest;
+  lowest.Register(host, MakeRectF(200, 100, 20, 20), ControlKind::Label);
+  struct SwappingControl : RecordingControl {
+    std::function<void()> AfterPaint;
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int windowIndex, int controlIndex,
+                          int present) override {
+      RecordingControl::HandleMessage(window, message, wParam, lParam, windowIndex, controlIndex, present);
+      if (message == WM_PAINT && AfterPaint) AfterPaint();
+      return 0;
+    }
+  } below;
+  below.Colour = kRed;
+  below.Register(host, MakeRectF(30, 30, 40, 40), ControlKind::Label);
+  SkinButton button;
+  button.Create(host, "OK", 40, 40, 80, 30);
+  RecordingControl newcomer;
+  below.AfterPaint = [&] {
+    if (!lowest.IsRegistered()) return;
+    lowest.Destroy();
+    newcomer.Register(host, MakeRectF(200, 100, 20, 20), ControlKind::Label);
+  };
+  struct Heard {
+    int Told;
+    int Has;
+  };
+  std::vector<Heard> heard;
+  below.SetEventHandler(WM_PAINT, [&](int windowIndex, int controlIndex, WPARAM, LPARAM, int) {
+    heard.push_back({controlIndex, FindControl(windowIndex, below.GetId())});
+  });
+
+  button.Redraw();
+  ASSERT_TRUE(newcomer.IsRegistered());
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front().Told, heard.front().Has) << "the hook is told the place its control has now";
+  EXPECT_EQ(heard.front().Has, 1);
+  EXPECT_NE(Frame(100, 55), Background(100, 55)) << "the button's face is drawn, though it moved in the table";
+  EXPECT_TRUE(Unclipped(Record().FrameSurface.Graphics));
+
+  // A hook whose control its handler removed is not called at all.
+  below.AfterPaint = nullptr;
+  struct SelfRemoving : RecordingControl {
+    LRESULT HandleMessage(HWND, UINT message, WPARAM, LPARAM, int, int, int) override {
+      if (message == WM_PAINT) Destroy();
+      return 0;
+    }
+  } leaving;
+  leaving.Register(host, MakeRectF(150, 100, 20, 20), ControlKind::Label);
+  int leavingCalls = 0;
+  leaving.SetEventHandler(WM_PAINT, [&](int, int, WPARAM, LPARAM, int) { ++leavingCalls; });
+  leaving.Redraw();
+  EXPECT_FALSE(leaving.IsRegistered());
+  EXPECT_EQ(leavingCalls, 0);
+}
+

@@ -3,7 +3,9 @@
 // the window or the control away in the middle of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -727,3 +729,70 @@ TEST_F(InputRoutingTest, RemovingAnotherControlMidPressKeepsThePress) {
     EXPECT_EQ(GetCapture(), nullptr);
   }
 }
+
+// A routine that removes a control and registers another inside a call out: the newcomer
+// takes the smallest free id (the one that went), and must never be taken for the control
+// the input was meant for.
+TEST_F(InputRoutingTest, ARoutineThatSwapsControlsNeverHandsTheInputToTheNewcomer) {
+  struct Row {
+    const char* what;
+    // Arms the swap (`swap` removes the first control, registers the newcomer) and acts.
+    void (*run)(SkinWindow& skin, HWND host, SkinControl& first, const std::function<void()>& swap);
+  };
+  const Row rows[] = {
+      {"OnMouseLeave, then the press goes on",
+       [](SkinWindow& skin, HWND host, SkinControl&, const std::function<void()>& swap) {
+         Mouse(host, WM_MOUSEMOVE, 120, 40);  // over the second control
+         skin.OnMouseLeave = [swap](HWND, int, HostedControl*, int) { swap(); };
+         Mouse(host, WM_LBUTTONDOWN, 30, 30);  // over the first: the second is left first
+       }},
+      {"the first control's MsgClick hook, then the click event",
+       [](SkinWindow&, HWND host, SkinControl& first, const std::function<void()>& swap) {
+         first.SetEventHandler(MsgClick, [swap](int, int, WPARAM, LPARAM, int) { swap(); });
+         Mouse(host, WM_LBUTTONDOWN, 30, 30);
+         Mouse(host, WM_LBUTTONUP, 30, 30);
+       }},
+      {"OnKeyDown, then Enter clicks the focus control",
+       [](SkinWindow& skin, HWND host, SkinControl&, const std::function<void()>& swap) {
+         skin.FocusControl = 1;
+         skin.OnKeyDown = [swap](HWND, int, WPARAM, LPARAM) -> LRESULT {
+           swap();
+           return -1;
+         };
+         SendMessageA(host, WM_KEYDOWN, VK_RETURN, 0x1C0001);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SkinWindow skin;
+    TestHostWindow host;
+    skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1, .NoDrag = 1});
+    RoutedControl first;
+    RoutedControl second;
+    RoutedControl newcomer;
+    first.Register(host, MakeRectF(20, 20, 40, 40), ControlKind::Button, 1, 1);
+    second.Register(host, MakeRectF(100, 20, 40, 40), ControlKind::Button, 1, 1);
+    const int firstId = first.GetId();
+    auto swap = [&] {
+      if (!first.IsRegistered()) return;
+      first.Destroy();
+      newcomer.Register(host, MakeRectF(200, 10, 40, 40), ControlKind::Button, 1, 1);
+    };
+    std::vector<HostedControl*> clicked;
+    skin.OnClick = [&](HWND, int, HostedControl* control, int) { clicked.push_back(control); };
+    row.run(skin, host, first, swap);
+
+    ASSERT_TRUE(newcomer.IsRegistered());
+    EXPECT_EQ(newcomer.GetId(), firstId) << "the newcomer has the id that went";
+    for (UINT message : {static_cast<UINT>(WM_LBUTTONDOWN), MsgClick, static_cast<UINT>(WM_KEYDOWN)}) {
+      EXPECT_EQ(newcomer.Count(message), 0) << "message " << message;
+    }
+    EXPECT_TRUE(std::find(clicked.begin(), clicked.end(), &newcomer) == clicked.end()) << "no click event for it";
+    EXPECT_EQ(skin.Pressing, 0);
+    EXPECT_EQ(static_cast<int>(skin.PressedControl), 0);
+    EXPECT_NE(static_cast<int>(skin.FocusControl), FindControl(skin.WindowIndex, newcomer.GetId()));
+    EXPECT_NE(GetCapture(), host.Handle());
+    ReleaseCapture();
+  }
+}
+

@@ -394,3 +394,46 @@ TEST_F(WindowAccessibleTest, NavigatesBetweenControlsByPlaceAndOrderAndFromTheCl
   }
   object->Release();
 }
+
+// A reader learns of child ids from events it may receive late: an id keeps naming its
+// control while the control lives and names no other one after it went.
+TEST_F(WindowAccessibleTest, AChildIdNamesItsControlForItsWholeLifeAndNoOtherAfterIt) {
+  RepairWindow window;
+  auto& [host, skin, repair, label] = window;
+  auto extra = std::make_unique<SkinButton>();
+  extra->Create(host, "其他", 120, 60, 60, 30);
+  IAccessible* object = ObjectOf(host);
+  ASSERT_NE(object, nullptr);
+  auto name = [&](long child) { return Text([&](BSTR* out) { return object->get_accName(Child(child), out); }); };
+  const long repairChild = window.ChildOf(repair);
+  const long labelChild = window.ChildOf(label);
+  const long extraChild = window.ChildOf(*extra);
+  const int repairId = repair.GetId();
+
+  repair.Destroy();
+  EXPECT_EQ(window.ChildOf(label), labelChild) << "a removal changes no other child's id";
+  EXPECT_EQ(name(labelChild), L"说明");
+  BSTR none = nullptr;
+  EXPECT_EQ(object->get_accName(Child(repairChild), &none), E_INVALIDARG) << "the id of a control that went";
+  EXPECT_EQ(object->accDoDefaultAction(Child(repairChild)), E_INVALIDARG);
+  SkinButton newcomer;
+  newcomer.Create(host, "新", 20, 140, 60, 30);
+  EXPECT_EQ(newcomer.GetId(), repairId) << "the newcomer has the control id that went";
+  EXPECT_NE(window.ChildOf(newcomer), repairChild) << "but not its child id";
+
+  // A press posted for a control that goes, and whose id a newcomer takes, before the
+  // press runs presses nothing.
+  std::vector<HostedControl*> clicked;
+  skin.SetOnClick([&](HWND, int, HostedControl* control, int) { clicked.push_back(control); });
+  PumpMessages();
+  EXPECT_EQ(object->accDoDefaultAction(Child(extraChild)), S_OK);
+  const int extraId = extra->GetId();
+  extra.reset();
+  SkinButton late;
+  late.Create(host, "后", 120, 60, 60, 30);
+  EXPECT_EQ(late.GetId(), extraId);
+  PumpMessages();
+  EXPECT_TRUE(clicked.empty());
+  object->Release();
+}
+

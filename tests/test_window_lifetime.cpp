@@ -399,3 +399,52 @@ TEST_F(WindowLifetimeTest, ARepaintStartedInsideARepaintOwnsTheFrame) {
   EXPECT_GT(AlphaOf(SurfacePixel(record.FrameSurface, 160, 240 - 6)), 0u);
   EXPECT_EQ(AlphaOf(SurfacePixel(record.FrameSurface, 160, 206 - 6)), AlphaOf(SurfacePixel(record.FrameSurface, 160, 120)));
 }
+
+// The messages a repaint or the showing sends reach the application's routine, which may
+// end the skin: nothing of the old skin is drawn, shown or called afterwards.
+TEST_F(WindowLifetimeTest, ASkinEndedWhileAskingForTheIconTheTitleOrTheShowingIsNotDrawnOn) {
+  struct Row {
+    const char* what;
+    UINT endsOn;       // the message whose routine ends the skin
+    bool showEffect;   // the window is shown with the fade instead of repainted
+  };
+  const Row rows[] = {
+      {"WM_GETICON of a repaint", WM_GETICON, false},
+      {"WM_GETTEXT of a repaint", WM_GETTEXT, false},
+      {"ShowWindow of the fade-in", WM_SHOWWINDOW, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SkinWindow skin;
+    TestHostWindow host;
+    if (row.showEffect) ShowWindow(host, SW_HIDE);
+    skin.Create(host, {.ThemeColour = 0x00804020});
+    int framesPainted = 0;
+    skin.OnFramePainted = [&](HWND, GpGraphics*, HDC, int, int) { ++framesPainted; };
+    bool ended = false;
+    skin.SetOnMessage([&](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+      if (message == row.endsOn && !ended) {
+        ended = true;
+        skin.Unskin();
+      }
+      return -1;
+    });
+    GraphicsRecorder recorder;
+    std::size_t updatesAtEnd = 0;
+    recorder.OnUpdate = [&](HDC, SIZE) {
+      if (!ended) ++updatesAtEnd;
+    };
+    if (row.showEffect) {
+      skin.ShowWithEffect(1);
+    } else {
+      skin.Repaint();
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(skin.IsAttachedTo(host));
+    EXPECT_EQ(framesPainted, 0) << "the frame routine is not called with the old skin's surfaces";
+    EXPECT_EQ(recorder.Updates.size(), updatesAtEnd) << "nothing is shown after the skin ended";
+    EXPECT_FALSE(GetWindowLongPtrA(host, GWL_EXSTYLE) & WS_EX_LAYERED) << "a plain window is left plain";
+    EXPECT_EQ(skin.Busy, 0);
+  }
+}
+

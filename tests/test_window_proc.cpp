@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/window/skin_window.h"
+#include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/window/window_proc.h"
 
@@ -177,6 +180,7 @@ TEST_F(WindowProcTest, ControlTimersReachTheirControlUnlessBusy) {
   skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1});
   control.Register(host, MakeRectF(10, 10, 20, 20), ControlKind::Button);
   const WPARAM id = MAKELONG(skin.WindowIndex, 1);
+  ASSERT_EQ(StartControlTimer(skin.WindowIndex, 1, 100000), id);  // its timer runs
   SendMessageA(host, WM_TIMER, id, 0);
   ASSERT_EQ(control.Count(WM_TIMER), 1);
   EXPECT_EQ(control.Log.back().WParam, id);
@@ -318,3 +322,72 @@ TEST_F(WindowProcTest, DoubleClickOnTheCaptionStripTogglesMaximise) {
     }
   }
 }
+
+// KillTimer leaves a tick that is already queued in the queue: by the time it arrives, its
+// indices may name another control.
+TEST_F(WindowProcTest, ATickNoRunningTimerHasReachesNoControl) {
+  struct Row {
+    const char* what;
+    bool firstTimerRan;  // the first control had a timer, then went: the second took its indices
+  };
+  for (const Row& row : {Row{"a tick still queued for a control that went", true},
+                         Row{"an id no timer had, naming a control by its indices", false}}) {
+    SCOPED_TRACE(row.what);
+    SkinWindow skin;
+    TestHostWindow host;
+    skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1});
+    RecordingControl first;
+    RecordingControl second;
+    first.Register(host, MakeRectF(10, 10, 20, 20), ControlKind::Button);
+    second.Register(host, MakeRectF(40, 10, 20, 20), ControlKind::Button);
+    UINT_PTR tick = ControlTimerId(skin.WindowIndex, 2);
+    if (row.firstTimerRan) {
+      tick = StartControlTimer(skin.WindowIndex, 1, 100000);
+      first.Destroy();
+      ASSERT_EQ(FindControl(skin.WindowIndex, second.GetId()), 1);
+    }
+    PostMessageA(host, WM_TIMER, tick, 0);
+    PumpMessages();
+    EXPECT_EQ(second.Count(WM_TIMER), 0);
+    EXPECT_EQ(first.Count(WM_TIMER), 0);
+  }
+}
+
+// WM_SIZE only tells of a size: a posted one the window does not have changes nothing,
+// whatever its numbers.
+TEST_F(WindowProcTest, APostedSizeTheWindowDoesNotHaveChangesNothing) {
+  for (const SIZE posted : {SIZE{1, 1}, SIZE{16000, 16000}}) {
+    SCOPED_TRACE(testing::Message() << posted.cx << " x " << posted.cy);
+    SkinWindow skin;
+    TestHostWindow host;
+    skin.Create(host, {.ThemeColour = 0x00804020, .CaptionFlags = 0, .LayerAlpha = 255, .FixedSize = 1});
+    RecordingControl control;
+    control.Register(host, MakeRectF(20, 40, 60, 30), ControlKind::Button);
+    skin.Repaint();
+    auto bitmapSize = [&](const Surface& surface) {
+      BITMAP bitmap{};
+      GetObjectA(surface.Bitmap, sizeof bitmap, &bitmap);
+      return std::make_pair(bitmap.bmWidth, bitmap.bmHeight);
+    };
+    const POINT probes[] = {{2, 2}, {30, 50}, {150, 100}, {280, 200}};
+    std::vector<std::uint32_t> look;
+    for (const POINT p : probes) look.push_back(SurfacePixel(RecordOf(skin.WindowIndex).FrameSurface, p.x, p.y));
+
+    PostMessageA(host, WM_SIZE, SIZE_RESTORED, MAKELPARAM(posted.cx, posted.cy));
+    PumpMessages();
+    const WindowRecord& record = RecordOf(skin.WindowIndex);
+    EXPECT_EQ(skin.WindowSize.Width, 289);
+    EXPECT_EQ(skin.WindowSize.Height, 206);
+    EXPECT_EQ(bitmapSize(record.BackgroundSurface), std::make_pair(289L, 206L));
+    EXPECT_EQ(bitmapSize(record.PresentSurface), std::make_pair(289L, 206L));
+    for (std::size_t i = 0; i < look.size(); ++i) {
+      EXPECT_EQ(SurfacePixel(record.FrameSurface, probes[i].x, probes[i].y), look[i]) << "probe " << i;
+    }
+
+    // A real size change afterwards draws the controls as before.
+    SetWindowPos(host, nullptr, 0, 0, 300, 220, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(skin.WindowSize.Width, 300);
+    EXPECT_EQ(SurfacePixel(RecordOf(skin.WindowIndex).FrameSurface, 30, 50), look[1]);
+  }
+}
+

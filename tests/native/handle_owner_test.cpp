@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -107,5 +108,36 @@ TEST(ScopeExit, RunsOnceWhenTheScopeIsLeftEvenByAThrow) {
   }
   EXPECT_EQ(runs, 2);
 }
+
+// What must not compile. An owner built from, or reset with, another owner would free the
+// handle twice (the other owner reads as its raw handle); a guard whose action could throw
+// while it is moved in could leave the scope with nothing to undo.
+struct OtherDeleter {
+  void operator()(int*) const {}
+};
+using OtherOwner = HandleOwner<int*, OtherDeleter>;
+using ConstOwner = HandleOwner<const int*, RecordingDeleter>;
+template <typename Target, typename... Arguments>
+concept Resettable = requires(Target target, Arguments... arguments) { target.Reset(arguments...); };
+static_assert(std::is_constructible_v<Owner, int*> && std::is_constructible_v<Owner, int*, RecordingDeleter>);
+static_assert(!std::is_constructible_v<Owner, const OtherOwner&>);
+static_assert(!std::is_constructible_v<Owner, OtherOwner&&>);
+static_assert(!std::is_constructible_v<Owner, const OtherOwner&, RecordingDeleter>);
+static_assert(!std::is_constructible_v<Owner, const Owner&, RecordingDeleter>);
+static_assert(!std::is_constructible_v<ConstOwner, const Owner&>);
+static_assert(Resettable<Owner, int*> && Resettable<Owner, int*, RecordingDeleter>);
+static_assert(!Resettable<Owner, const OtherOwner&>);
+static_assert(!Resettable<Owner, const OtherOwner&, RecordingDeleter>);
+static_assert(!Resettable<Owner, const Owner&, RecordingDeleter>);
+
+struct ThrowingMove {
+  ThrowingMove() = default;
+  ThrowingMove(ThrowingMove&&) noexcept(false) {}
+  void operator()() const {}
+};
+template <typename Action>
+concept Guardable = requires { typename ScopeExit<Action>; };
+static_assert(Guardable<void (*)()> && Guardable<std::function<void()>>);
+static_assert(!Guardable<ThrowingMove>);
 
 }  // namespace

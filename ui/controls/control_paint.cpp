@@ -23,7 +23,7 @@ ResolvedControl PaintOverlapping(const ControlRef& painted, ResolvedControl now,
     if (i > end) return now;
     const ControlRecord& other = *now.Window->ControlTable[i - 1];
     if ((other.Visible & kVisibleBit) && RectsOverlap(other.Bounds, rect)) {
-      PaintControl(ControlRef{painted.Window, other.ControlId}, PaintNormal, PresentInFrame);
+      PaintControl(RefTo(other), PaintNormal, PresentInFrame);
       now = Resolve(painted);
       if (!now) return now;
     }
@@ -81,7 +81,7 @@ void EndPaint(const ControlRef& control, WindowRecord* skin, const ResolvedContr
   }
   const WindowState& state = *target.Window->Owner;
   const DisplayPreferences& preferences = CurrentDisplayPreferences();
-  if (state.FocusControl.Id() == control.ControlId) {
+  if (state.FocusControl.Serial() == control.Serial) {
     if (preferences.HighContrast) {
       // Always shown, however the focus came. Buttons draw theirs in the colour of their
       // look; any other control gets one in the window's text colour.
@@ -143,19 +143,20 @@ bool PaintControlFace(const ControlRef& control, const ResolvedControl& before, 
                       int present, GiveUpWhen giveUp, const PaintEnding& ending,
                       const std::function<void(WindowRecord&)>& draw) {
   if (!before) return false;
+  const SerialNumber skin = before.Window->Serial;
   BeginPaint(control, before, rect, fadeLevel, present);
-  // Begin painted the controls below: their handlers may have changed the window.
+  // Begin painted the controls below: their handlers may have changed the window, moved
+  // the control in the table, or ended the skin (and the window may be skinned again). The
+  // paint goes on with the records as they are now.
   const ResolvedControl now = Resolve(control);
-  if (giveUp == GiveUpWhen::WindowGone) {
-    if (now.WindowIndex != before.WindowIndex) return false;
-  } else if (!now || now.WindowIndex != before.WindowIndex || now.ControlIndex != before.ControlIndex) {
+  const bool sameSkin = now.Window && now.Window->Serial == skin;
+  if (!sameSkin || (giveUp == GiveUpWhen::ControlGone && !now)) {
     // The clip Begin set must not cut what is drawn next.
-    if (present == PresentNow && now.Window) ReleaseClip(*now.Window);
+    if (present == PresentNow && sameSkin) ReleaseClip(*now.Window);
     return false;
   }
-  // The window is still the one resolved before: so is its record.
-  draw(*before.Window);
-  EndPaint(control, before.Window, now, rect, present, ending);
+  draw(*now.Window);
+  EndPaint(control, now.Window, now, rect, present, ending);
   return true;
 }
 
@@ -215,7 +216,7 @@ void EndControlFade(const ControlRef& control, bool showFinal, int& fadeLevel) {
   const ResolvedControl target = Resolve(control);
   if (!target) return;
   WindowRecord& window = *target.Window;
-  if (!StopTimersOfControl(window, control.ControlId)) return;
+  if (!StopTimersOfControl(window, control.Serial)) return;
   if (showFinal && window.Owner->Busy == 0) PresentControlArea(window, target.Control->Bounds, 255);
 }
 

@@ -31,10 +31,11 @@ struct PaintEnding {
 };
 
 // When a control gives its paint up after the controls below it were painted (their
-// handlers may have changed the window meanwhile).
+// handlers may have changed the window meanwhile). A control that only has another place
+// in the table now is still painted.
 enum class GiveUpWhen {
-  ControlMovedOrGone,  // the control is gone or has another place in the table: its clip is released
-  WindowGone,          // only the window's skin is gone
+  ControlGone,  // the control's registration (or the window's skin) is gone: its clip is released
+  WindowGone,   // only the window's skin is gone
 };
 
 // The whole paint of a control's look: BeginControlPaint, `draw` into the window's frame

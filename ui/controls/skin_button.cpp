@@ -134,7 +134,7 @@ void SkinButton::Paint(UINT message, const ControlRef& self, int present) {
     // A look already shown is not drawn again, and a disabled button does not answer the
     // mouse; a pressed button keeps its look while the mouse moves.
     if ((Disabled() != 0 && present == PresentNow) || static_cast<int>(message) == LastMessage) return;
-    if (message == WM_MOUSEMOVE && skin && skin->PressedControl.Id() == self.ControlId) return;
+    if (message == WM_MOUSEMOVE && skin && skin->PressedControl.Serial() == self.Serial) return;
   }
 
   int state = ButtonNormal;
@@ -142,7 +142,7 @@ void SkinButton::Paint(UINT message, const ControlRef& self, int present) {
   if (Disabled() != 0) {
     state = ButtonDisabled;
   } else if (message == WM_PAINT) {
-    state = skin && skin->FocusControl.Id() == self.ControlId ? ButtonFocused : ButtonNormal;
+    state = skin && skin->FocusControl.Serial() == self.Serial ? ButtonFocused : ButtonNormal;
   } else if (message == WM_MOUSEMOVE) {
     state = ButtonHover;
     level = kButtonHoverFadeStart;
@@ -157,7 +157,7 @@ void SkinButton::Paint(UINT message, const ControlRef& self, int present) {
 
   // The control's own copy of its rectangle: moves keep it equal to the record's.
   const RectF rect = Bounds;
-  const bool drawn = PaintControlFace(self, target, rect, running, present, GiveUpWhen::ControlMovedOrGone, {.StartLevel = FadeLevel},
+  const bool drawn = PaintControlFace(self, target, rect, running, present, GiveUpWhen::ControlGone, {.StartLevel = FadeLevel},
                                       [&](WindowRecord& window) {
                                         DrawButtonFace(window.FrameSurface.Graphics, rect, CaptionText, TextColour,
                                                        GetFont(), TextEffect, Rounded, state, focused);

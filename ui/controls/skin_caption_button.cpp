@@ -58,7 +58,7 @@ void SkinCaptionButton::PaintLook(CaptionLook look, int fadeLevel, const Control
   if (!target) return;
   // The control's own copy of its rectangle: moves keep it equal to the record's.
   const RectF bounds = Bounds;
-  PaintControlFace(self, target, bounds, FadeLevel, present, GiveUpWhen::ControlMovedOrGone, {}, [&](WindowRecord& window) {
+  PaintControlFace(self, target, bounds, FadeLevel, present, GiveUpWhen::ControlGone, {}, [&](WindowRecord& window) {
     // The maximise button shows the restore glyph while the window is maximised, judged
     // anew at every drawing.
     const bool zoomed = IsZoomed(window.Hwnd) != FALSE;
@@ -143,7 +143,7 @@ LRESULT SkinCaptionButton::HandleMessage(HWND window, UINT message, WPARAM wPara
       if (Disabled() != 0) return 0;
       // While the button holds the press, moves and the release draw nothing.
       const WindowState* skin = SkinOf(windowIndex);
-      const bool pressed = skin && skin->PressedControl.Id() == self.ControlId;
+      const bool pressed = skin && skin->PressedControl.Serial() == self.Serial;
       if (!pressed && static_cast<int>(message) != LastMessage) PaintLook(CaptionLook::Hover, kHoverFadeStart, self, present);
       break;
     }

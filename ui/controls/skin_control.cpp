@@ -19,11 +19,15 @@ int Truncated(float value) { return RectFToIntRect(MakeRectF(value, 0, 0, 0)).Le
 
 }  // namespace
 
-ControlRef SkinControl::Self() const { return ControlOfWindow(WindowIndex, ControlId); }
+ControlRef SkinControl::Self() const {
+  const WindowRecord* window = FindRecord(WindowIndex);
+  return window && Serial != 0 ? ControlRef{window->Hwnd, ControlId, Serial} : ControlRef{};
+}
 
 SkinControl::SkinControl(const SkinControl& other) : HostedControl(other) {
   WindowIndex = 0;
   ControlId = 0;
+  Serial = 0;
   LiveFlag = 0;
   ToolId = 0;
 }
@@ -32,11 +36,13 @@ SkinControl& SkinControl::operator=(const SkinControl& other) {
   if (this == &other) return *this;
   const int windowIndex = WindowIndex;
   const int controlId = ControlId;
+  const SerialNumber serial = Serial;
   const int live = LiveFlag;
   HostedControl::operator=(other);
   // This object keeps its own registration.
   WindowIndex = windowIndex;
   ControlId = controlId;
+  Serial = serial;
   LiveFlag = live;
   return *this;
 }
@@ -58,6 +64,7 @@ void SkinControl::Register(HWND host, const RectF& bounds, int kind, std::option
     record->HostWindow = host;
     record->Bounds = bounds;
     record->ControlId = id;
+    record->Serial = NewControlSerial();
     record->Control = this;
     record->Kind = kind;
     record->Visible = visible.value_or(1);
@@ -65,6 +72,7 @@ void SkinControl::Register(HWND host, const RectF& bounds, int kind, std::option
     WindowTable[windowIndex - 1]->ControlTable.push_back(std::move(record));
     WindowIndex = windowIndex;
     ControlId = id;
+    Serial = WindowTable[windowIndex - 1]->ControlTable.back()->Serial;
   }
   LiveFlag = 1;
   HostedControl::TipText.clear();
@@ -143,7 +151,11 @@ void SkinControl::Move(std::optional<float> left, std::optional<float> top, std:
   Bounds = record->Bounds;
   MoveTool();
   if (redraw.value_or(1) == 0) return;
-  WindowRecord& window = RecordOf(WindowIndex);
+  // The tooltip's notifications reach the window's routines: the record is looked up again.
+  const ResolvedControl moved = Resolve(self);
+  if (!moved) return;
+  record = moved.Control;
+  WindowRecord& window = *moved.Window;
   if (window.Owner->Busy != 0) return;
   if (record->Visible != 0) {
     // The old area is recomposed without the control, which then paints itself anew.
@@ -189,7 +201,7 @@ std::string SkinControl::TipText(std::optional<std::string> text, std::optional<
 
 bool SkinControl::IsFocused() const {
   const WindowState* skin = SkinOf(WindowIndex);
-  return skin && ControlId != 0 && skin->FocusControl.Id() == ControlId;
+  return skin && Serial != 0 && skin->FocusControl.Serial() == Serial;
 }
 
 int SkinControl::Pressable(std::optional<int> value) {
@@ -253,13 +265,15 @@ void SkinControl::ShowTip(const std::string& text) {
   const WindowState* skin = SkinOf(WindowIndex);
   if (!skin || !skin->TooltipWindow) return;
   const HWND tooltip = skin->TooltipWindow;
+  const ControlRef self = Self();
   SendMessageA(tooltip, TTM_POP, 0, 0);
-  if (text.empty()) return;
+  // The tooltip's notifications reach the window's routines: the control may be gone.
+  if (text.empty() || !Resolve(self)) return;
 
   TOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V2_SIZE;
   tool.uFlags = TTF_SUBCLASS;
-  tool.hwnd = RecordOf(WindowIndex).Hwnd;
+  tool.hwnd = self.Window;
   tool.uId = static_cast<UINT_PTR>(ControlId);
   if (ToolId == 0) {
     // The first tip since registration adds the control's tool; moves of the control

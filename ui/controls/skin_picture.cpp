@@ -78,47 +78,46 @@ void SkinPicture::SetPicture(std::span<const std::uint8_t> bytes, int redraw) {
   if (redraw != 0) Redraw();
 }
 
-bool SkinPicture::DrawPictureInto(int windowIndex, const RectF& rect) {
-  // The controls below were painted in between: their hooks may have let the window go.
-  const WindowRecord* record = FindRecord(windowIndex);
-  if (!record) return false;
-  GpGraphics* graphics = record->FrameSurface.Graphics;
+void SkinPicture::DrawPictureInto(WindowRecord& window, const RectF& rect) {
+  GpGraphics* graphics = window.FrameSurface.Graphics;
   // An empty picture draws nothing.
   if (GpImage* image = Image.GetHandle()) DrawImageScaled(graphics, image, rect);
   if (Border != 0) draw::DrawOutline(graphics, rect, Border);
-  return true;
 }
 
-void SkinPicture::DrawFrame(int windowIndex, int controlIndex, const RectF& rect, int present) {
+void SkinPicture::DrawFrame(const ControlRef& self, const RectF& rect, int present) {
   if ((Visible() & 1) != 0) {
     if (FrameIndex >= FrameCount) FrameIndex = 0;
-    BeginControlPaint(windowIndex, controlIndex, rect, 0, present);
     Image.SelectFrame(FrameIndex);
-    if (!DrawPictureInto(windowIndex, rect)) return;
-    if (FrameCount == 0) {
-      EndControlPaint(windowIndex, controlIndex, rect, 0, present, 1, 0);
-    } else {
-      EndControlPaint(windowIndex, controlIndex, rect, 0, present, 0, 1);
+    // An animation's frame is shown by its own present below; a still picture's at once.
+    const bool animated = FrameCount != 0;
+    const PaintEnding ending{.ShowAtOnce = animated ? 0 : 1, .SkipShowing = animated ? 1 : 0};
+    // The controls below are painted in between: their hooks may have let the window go.
+    if (!PaintControlFace(self, rect, 0, present, GiveUpWhen::WindowGone, ending,
+                          [&](WindowRecord& window) { DrawPictureInto(window, rect); })) {
+      return;
+    }
+    if (animated) {
       // The frame just drawn stays for its own delay.
-      if (const ResolvedControl self = Resolve(Self())) {
-        StartControlTimer(self.WindowIndex, self.ControlIndex, FrameInterval(FrameDelays, FrameIndex));
+      if (const ResolvedControl now = Resolve(self)) StartControlTimer(now, FrameInterval(FrameDelays, FrameIndex));
+      if (present == PresentNow) {
+        if (WindowRecord* window = ResolveWindow(self.Window).Window) PresentControlArea(*window, rect, 255);
       }
-      if (present == PresentNow) PresentControlArea(windowIndex, rect, 255);
     }
   }
   ++FrameIndex;
 }
 
-void SkinPicture::DrawCurrentFrame(int windowIndex, int controlIndex, const RectF& rect, int present) {
-  BeginControlPaint(windowIndex, controlIndex, rect, 0, present);
-  if (!DrawPictureInto(windowIndex, rect)) return;
-  EndControlPaint(windowIndex, controlIndex, rect, 0, present, 1, 0);
+void SkinPicture::DrawCurrentFrame(const ControlRef& self, const RectF& rect, int present) {
+  PaintControlFace(self, rect, 0, present, GiveUpWhen::WindowGone, {.ShowAtOnce = 1},
+                   [&](WindowRecord& window) { DrawPictureInto(window, rect); });
 }
 
 LRESULT SkinPicture::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int windowIndex, int controlIndex,
                                    int present) {
   if (!IsValidIndex(windowIndex, controlIndex, true)) return 0;
   const RectF bounds = ControlRecordOf(windowIndex, controlIndex).Bounds;
+  const ControlRef self = ControlAt(windowIndex, controlIndex);
   switch (message) {
     case WM_DESTROY:
       if (AnimateFlag != 0) {
@@ -132,21 +131,21 @@ LRESULT SkinPicture::HandleMessage(HWND, UINT message, WPARAM, LPARAM, int windo
       break;
     case WM_TIMER:
       // Ticks that come after the animation was switched off end it.
-      if (AnimateFlag != 0 && FrameCount > 0) DrawFrame(windowIndex, controlIndex, bounds, present);
+      if (AnimateFlag != 0 && FrameCount > 0) DrawFrame(self, bounds, present);
       else StopControlTimer(windowIndex, controlIndex);
       break;
     case WM_PAINT:
       if (AnimateFlag == 0) {
         FrameIndex = 0;
-        DrawFrame(windowIndex, controlIndex, bounds, present);
+        DrawFrame(self, bounds, present);
       } else if (Started == 0) {
         // The first paint starts the animation; later frames come from the timer.
-        DrawFrame(windowIndex, controlIndex, bounds, present);
+        DrawFrame(self, bounds, present);
         Started = 1;
       } else {
         // Repaints while it plays show the frame on screen now, so that a window repaint
         // or a control painted over it leaves no hole until the next frame is due.
-        DrawCurrentFrame(windowIndex, controlIndex, bounds, present);
+        DrawCurrentFrame(self, bounds, present);
       }
       break;
     default:

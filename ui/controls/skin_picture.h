@@ -31,7 +31,7 @@ class SkinPicture : public SkinControl {
   void SetPicture(std::span<const std::uint8_t> bytes, int redraw = 1);
   // Draws frame FrameIndex into `rect`, sets the timer to its delay when the picture has
   // frames, and moves on to the next frame.
-  void DrawFrame(int windowIndex, int controlIndex, const RectF& rect, int present);
+  void DrawFrame(const ControlRef& self, const RectF& rect, int present);
 
   GdipImage Image;
   int AnimateFlag = 0;  // non-zero: the timer plays the frames
@@ -45,8 +45,7 @@ class SkinPicture : public SkinControl {
   // Reads the frame count and the delays of the picture just loaded.
   void ReadFrames();
   // Draws the frame the picture shows now again, without moving on or touching the timer.
-  void DrawCurrentFrame(int windowIndex, int controlIndex, const RectF& rect, int present);
-  // Draws the selected frame and the border into the frame surface; false when the window
-  // went away meanwhile.
-  bool DrawPictureInto(int windowIndex, const RectF& rect);
+  void DrawCurrentFrame(const ControlRef& self, const RectF& rect, int present);
+  // Draws the selected frame and the border into the window's frame surface.
+  void DrawPictureInto(WindowRecord& window, const RectF& rect);
 };

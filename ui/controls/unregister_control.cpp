@@ -12,21 +12,24 @@ int UnregisterControl(int windowIndex, int controlId) {
   const ControlRef leaving = ControlOfWindow(windowIndex, controlId);
   const ResolvedControl found = Resolve(leaving);
   if (!found) return 0;
-  WindowRecord& window = *found.Window;
-  WindowState* skin = window.Owner;
+  WindowState* skin = found.Window->Owner;
+  const SerialNumber serial = leaving.Serial;
   if (skin) {
-    ForgetControl(*skin, controlId);
+    ForgetControl(*skin, serial);
     // Its access key goes with it: the id is free for the next control registered.
     std::erase_if(skin->Accelerators, [&](const Accelerator& a) { return a.ControlId == controlId; });
     if (skin->TooltipWindow) {
       TOOLINFOA tool{};
       tool.cbSize = TTTOOLINFOA_V2_SIZE;
-      tool.hwnd = window.Hwnd;
+      tool.hwnd = leaving.Window;
       tool.uId = static_cast<UINT_PTR>(controlId);
       SendMessageA(skin->TooltipWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
   }
-  StopTimersOfControl(window, controlId);
+  // The tooltip's notifications reach the window's routines: it is looked up again.
+  const ResolvedControl ending = Resolve(leaving);
+  if (!ending) return 1;
+  StopTimersOfControl(*ending.Window, serial);
   SendToControl(leaving, WM_DESTROY);
 
   // The control's handler may have changed the table (or let the window go).
@@ -34,9 +37,10 @@ int UnregisterControl(int windowIndex, int controlId) {
   if (!still) return 1;
   WindowRecord& host = *still.Window;
   HostedControl* control = still.Control->Control;
-  StopTimersOfControl(host, controlId);
+  StopTimersOfControl(host, serial);
   control->WindowIndex = 0;
   control->ControlId = 0;
+  control->Serial = 0;
   const RectF vacated = still.Control->Bounds;
   host.ControlTable.erase(host.ControlTable.begin() + (still.ControlIndex - 1));
   RekeyControlTimers(host, still.WindowIndex);

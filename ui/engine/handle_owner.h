@@ -15,6 +15,11 @@ class HandleOwner {
   HandleOwner() = default;
   explicit HandleOwner(Handle handle, Deleter deleter = Deleter{}) noexcept
       : Held(handle), Free(std::move(deleter)) {}
+  // Another owner is never taken for its handle: both would free it.
+  template <typename OtherHandle, typename OtherDeleter>
+  explicit HandleOwner(const HandleOwner<OtherHandle, OtherDeleter>&) = delete;
+  template <typename OtherHandle, typename OtherDeleter>
+  HandleOwner(const HandleOwner<OtherHandle, OtherDeleter>&, Deleter) = delete;
   ~HandleOwner() { Reset(); }
 
   HandleOwner(const HandleOwner&) = delete;
@@ -42,8 +47,10 @@ class HandleOwner {
     Free = std::move(deleter);
   }
   // Another owner is never read as its handle here: both would free it.
-  template <typename OtherDeleter>
-  void Reset(const HandleOwner<Handle, OtherDeleter>&) = delete;
+  template <typename OtherHandle, typename OtherDeleter>
+  void Reset(const HandleOwner<OtherHandle, OtherDeleter>&) = delete;
+  template <typename OtherHandle, typename OtherDeleter>
+  void Reset(const HandleOwner<OtherHandle, OtherDeleter>&, Deleter) = delete;
   // Gives the handle up unfreed: the caller (or nobody) owns it from here.
   Handle Disown() noexcept { return std::exchange(Held, Handle{}); }
 

@@ -1,8 +1,10 @@
-// A control of a skinned window named by what stays the same while it lives: its window
-// and its id. Window and control indices shift whenever windows or controls come and go,
-// so code that holds on to a control across a call out holds a reference and resolves it
-// when it uses it; the indices the control protocol carries (HandleMessage arguments,
-// timer ids) are computed from it at that point.
+// A control of a skinned window named by what stays the same while it lives: its window,
+// its id and the serial of its registration. Window and control indices shift whenever
+// windows or controls come and go, and a control id is given again to the next control
+// registered, so code that holds on to a control across a call out holds a reference and
+// resolves it when it uses it: it resolves to the same registration or to nothing. The id
+// and the indices the control protocol carries (HandleMessage arguments, timer ids) are
+// read from what it resolves to at that point.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +14,9 @@
 struct ControlRef {
   HWND Window = nullptr;
   int ControlId = 0;
+  SerialNumber Serial = 0;
 
-  explicit operator bool() const { return ControlId != 0; }
+  explicit operator bool() const { return Serial != 0; }
   friend bool operator==(const ControlRef&, const ControlRef&) = default;
 };
 
@@ -36,10 +39,16 @@ struct ResolvedWindow {
   int WindowIndex = 0;
 };
 ResolvedWindow ResolveWindow(HWND window);
+// The record of `window` while it has the skin `serial`; null once that skin is gone.
+WindowRecord* ResolveSkin(HWND window, SerialNumber serial);
+// The reference of a registered control.
+ControlRef RefTo(const ControlRecord& control);
 // The reference of the control at an index pair; an empty one for an index that is not valid.
 ControlRef ControlAt(int windowIndex, int controlIndex);
-// The reference of control `controlId` of the window of record `windowIndex`.
+// The reference of the control that has id `controlId` now in the window of record
+// `windowIndex` / in `window`; empty (naming the window only) when none has it.
 ControlRef ControlOfWindow(int windowIndex, int controlId);
+ControlRef ControlWithId(HWND window, int controlId);
 
 // SendToControl to the control the reference names now; 0 when it is gone.
 LRESULT SendToControl(const ControlRef& to, UINT message, WPARAM wParam = 0, LPARAM lParam = 0,

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -75,6 +76,7 @@ class HostedControl {
   int Disabled = 0;     // drawn disabled, never pressed, focused or clicked
   int WindowIndex = 0;  // host window's index in WindowTable; 0 when not registered
   int ControlId = 0;    // unique within the host window; 0 when not registered
+  std::uint64_t Serial = 0;  // the serial of its registration; 0 when not registered
   std::string TipText;
   int CursorId = kArrowCursor;
   std::string Tag;

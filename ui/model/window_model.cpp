@@ -1,5 +1,7 @@
 #include "ui/model/window_model.h"
 
+#include "ui/model/stale_state_poison.h"
+
 std::vector<std::unique_ptr<WindowRecord>> WindowTable;
 
 int WindowIndexOf(HWND window) {
@@ -52,16 +54,41 @@ ControlRecord& ControlRecordOf(int windowIndex, int controlIndex) {
 LRESULT SendToControl(int windowIndex, int controlIndex, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                       int present, int force) {
   if (!IsValidIndex(windowIndex, controlIndex, true)) return 0;
-  ControlRecord& record = ControlRecordOf(windowIndex, controlIndex);
+  const ControlRecord& record = ControlRecordOf(windowIndex, controlIndex);
   HostedControl* control = record.Control;
   if ((force & DeliverForced) == 0 && ((record.Visible & kVisibleBit) == 0 || control->LiveFlag == 0)) return 0;
+  // The handler may remove controls or end the skin: the hook is told where its control is
+  // after it, and only while the same registration is there.
+  const HWND host = record.HostWindow;
+  const SerialNumber serial = record.Serial;
+  CallingOut();
   const LRESULT result =
       control->HandleMessage(window, message, wParam, lParam, windowIndex, controlIndex, present);
+  int hookWindow = 0;
+  int hookControl = 0;
+  if (!FindRegistration(host, serial, &hookWindow, &hookControl)) return result;
   for (const auto& [hookMessage, routine] : control->EventTable) {
     if (hookMessage != message) continue;
     // A copy runs: the hook may replace itself, or add hooks and so move the table.
-    if (const ControlHook hook = routine) hook(windowIndex, controlIndex, wParam, lParam, present);
+    if (const ControlHook hook = routine) {
+      CallingOut();
+      hook(hookWindow, hookControl, wParam, lParam, present);
+    }
     break;
   }
   return result;
+}
+
+bool FindRegistration(HWND window, SerialNumber serial, int* windowIndex, int* controlIndex) {
+  *windowIndex = *controlIndex = 0;
+  const int w = WindowIndexOf(window);
+  if (w == 0 || serial == 0) return false;
+  const auto& controls = RecordOf(w).ControlTable;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i]->Serial != serial) continue;
+    *windowIndex = w;
+    *controlIndex = static_cast<int>(i) + 1;
+    return true;
+  }
+  return false;
 }

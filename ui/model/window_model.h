@@ -11,6 +11,7 @@
 #include "ui/model/accessible_changes.h"
 #include "ui/model/geometry.h"
 #include "ui/model/hosted_control.h"
+#include "ui/model/serials.h"
 #include "ui/model/surface.h"
 #include "ui/model/window_state.h"
 
@@ -18,17 +19,20 @@ struct ControlRecord {
   HWND HostWindow = nullptr;
   RectF Bounds{};              // client coordinates; replaced when the control moves
   int ControlId = 0;           // unique within the window
+  SerialNumber Serial = 0;     // this registration's, never given to another one
   HostedControl* Control = nullptr;  // receives HandleMessage and ShowTip; passed to events
   int Kind = 0;                // ControlKind
   int Visible = 1;             // bit 0: shown, painted, hit-tested, receives messages
   int Pressable = 0;           // a press captures the mouse and focuses; Tab can reach it
 };
 
-// A running control timer: its id, the control it was started for, and its period.
+// A running control timer: its id, the control it was started for (its id and the serial
+// of its registration), and its period.
 struct ControlTimer {
   UINT_PTR Id = 0;
   int ControlId = 0;
   UINT Interval = 0;
+  SerialNumber ControlSerial = 0;
 };
 
 struct WindowRecord {
@@ -39,6 +43,7 @@ struct WindowRecord {
   int StretchPicture = 0;
   int LayerAlpha = 0;          // -1: not layered; else layered with this background opacity
   HWND Hwnd = nullptr;
+  SerialNumber Serial = 0;     // the skin's: each Create or Attach takes a new one
   WindowDcOwner WindowDc;      // GetDC of the window for its whole skinned life
   Surface PresentSurface;      // source of layered updates (layered windows, or after a fade)
   Surface BackgroundSurface;   // background colour, picture and icon
@@ -65,7 +70,12 @@ WindowRecord& RecordOf(int windowIndex);
 WindowRecord* FindRecord(int windowIndex);
 ControlRecord& ControlRecordOf(int windowIndex, int controlIndex);
 
-// Delivers one message to one control: its HandleMessage, then its hook for the message.
+// The current indices of the registration `serial` of `window`; false (and 0, 0) when it
+// is gone.
+bool FindRegistration(HWND window, SerialNumber serial, int* windowIndex, int* controlIndex);
+
+// Delivers one message to one control: its HandleMessage, then its hook for the message,
+// with the indices the control has after its handler (no hook when the control went).
 // `present` is a PresentMode, `force` a Delivery: unless it is forced, hidden controls and
 // controls whose delivery is switched off get nothing. Returns the handler's result, or 0
 // when nothing was delivered.

@@ -41,17 +41,18 @@ bool InBorderZone(const FrameExtent& e, const RectF& rect) {
 int FrameMarginOf(HWND window) { return IsZoomed(window) ? 0 : 5; }
 
 bool PaintControlsOver(WindowRecord& window, const RectF& area) {
-  // The walk goes by control id: a control's handler may change the table, and may even
-  // end the skin, in which case the record is gone and nothing more is touched.
+  // The walk goes by reference: a control's handler may change the table (a control that
+  // went is passed over, one that came is not painted), and may even end the skin, in which
+  // case the record is gone and nothing more is touched.
   const HWND hwnd = window.Hwnd;
-  std::vector<int> ids;
+  const SerialNumber skin = window.Serial;
+  std::vector<ControlRef> controls;
   for (const auto& control : window.ControlTable) {
-    if ((control->Visible & kVisibleBit) && RectsOverlap(control->Bounds, area)) ids.push_back(control->ControlId);
+    if ((control->Visible & kVisibleBit) && RectsOverlap(control->Bounds, area)) controls.push_back(RefTo(*control));
   }
-  auto stillThere = [&] { return ResolveWindow(hwnd).Window == &window; };
-  for (int id : ids) {
+  auto stillThere = [&] { return ResolveSkin(hwnd, skin) != nullptr; };
+  for (const ControlRef& control : controls) {
     if (!stillThere()) return false;
-    const ControlRef control{hwnd, id};
     const ResolvedControl found = Resolve(control);
     if (found && (found.Control->Visible & kVisibleBit) && RectsOverlap(found.Control->Bounds, area)) {
       PaintControl(control, PaintNormal, PresentInFrame);
@@ -80,16 +81,19 @@ void RedrawRect(int windowIndex, const RectF& rect, int present, int restoreBack
   if (WindowRecord* window = FindRecord(windowIndex)) RedrawRect(*window, rect, present, restoreBackground);
 }
 
-void RedrawRect(WindowRecord& window, const RectF& rect, int present, int restoreBackground) {
-  WindowState& state = *window.Owner;
+void RedrawRect(WindowRecord& target, const RectF& rect, int present, int restoreBackground) {
+  WindowState& state = *target.Owner;
   if (state.Busy == 1) return;
   const IntRect r = RectFToIntRect(rect);
-  if (restoreBackground != 0) CopyRect(window.FrameSurface.Dc, window.BackgroundSurface.Dc, r);
+  if (restoreBackground != 0) CopyRect(target.FrameSurface.Dc, target.BackgroundSurface.Dc, r);
 
-  // The controls draw only what the rectangle needs of them.
-  draw::SetClipRect(window.FrameSurface.Graphics, rect, CombineModeReplace);
-  const bool still = PaintControlsOver(window, rect);
-  if (!still) return;
+  // The controls draw only what the rectangle needs of them; the record is looked up again
+  // after them.
+  draw::SetClipRect(target.FrameSurface.Graphics, rect, CombineModeReplace);
+  const HWND hwnd = target.Hwnd;
+  const SerialNumber skin = target.Serial;
+  if (!PaintControlsOver(target, rect)) return;
+  WindowRecord& window = *ResolveSkin(hwnd, skin);
   draw::ResetClip(window.FrameSurface.Graphics);
   // A restored rectangle lost its part of the border and of the shadow: draw them again.
   DrawFrameEdges(window, rect, restoreBackground != 0 ? 1 : 0);

@@ -18,12 +18,23 @@ long AccessibleChildCount(int windowIndex) {
   return record ? static_cast<long>(record->ControlTable.size()) : 0;
 }
 
+long AccessibleChildId(const ControlRecord& control) {
+  constexpr SerialNumber kLargestChildId = 0x7FFFFFFF;
+  return control.Serial <= kLargestChildId ? static_cast<long>(control.Serial) : control.ControlId;
+}
+
 int ControlIndexOfChild(int windowIndex, long child) {
-  return child >= 1 && child <= AccessibleChildCount(windowIndex) ? static_cast<int>(child) : 0;
+  const WindowRecord* record = FindRecord(windowIndex);
+  if (!record || child <= 0) return 0;
+  for (std::size_t i = 0; i < record->ControlTable.size(); ++i) {
+    if (AccessibleChildId(*record->ControlTable[i]) == child) return static_cast<int>(i) + 1;
+  }
+  return 0;
 }
 
 long AccessibleChildId(int windowIndex, int controlIndex) {
-  return IsValidIndex(windowIndex, controlIndex, true) ? controlIndex : 0;
+  return IsValidIndex(windowIndex, controlIndex, true) ? AccessibleChildId(ControlRecordOf(windowIndex, controlIndex))
+                                                       : 0;
 }
 
 bool IsIconControl(const SkinWindow& skin, const ControlRecord& record) {
@@ -41,9 +52,9 @@ long AccessibleControlState(const SkinWindow& skin, int controlIndex, bool windo
   if (record.Control->Disabled != 0 || !windowEnabled) state |= STATE_SYSTEM_UNAVAILABLE;
   if (record.Visible == 0) state |= STATE_SYSTEM_INVISIBLE;
   if (IsTabStop(record, skin.IconControl.ControlId)) state |= STATE_SYSTEM_FOCUSABLE;
-  if (skin.FocusControl.Id() == record.ControlId && windowHasFocus) state |= STATE_SYSTEM_FOCUSED;
-  if (skin.HoverControl.Id() == record.ControlId) state |= STATE_SYSTEM_HOTTRACKED;
-  if (skin.Pressing != 0 && skin.PressedControl.Id() == record.ControlId) state |= STATE_SYSTEM_PRESSED;
+  if (skin.FocusControl.Serial() == record.Serial && windowHasFocus) state |= STATE_SYSTEM_FOCUSED;
+  if (skin.HoverControl.Serial() == record.Serial) state |= STATE_SYSTEM_HOTTRACKED;
+  if (skin.Pressing != 0 && skin.PressedControl.Serial() == record.Serial) state |= STATE_SYSTEM_PRESSED;
   return state;
 }
 
@@ -59,7 +70,7 @@ AccessibleSnapshot TakeAccessibleSnapshot(const SkinWindow& skin) {
     snapshot.Children.push_back(
         {control.ControlId, control.Visible != 0,
          AccessibleControlState(skin, static_cast<int>(i) + 1, skin.HasKeyboardFocus, skin.WindowEnabled),
-         std::move(name)});
+         std::move(name), AccessibleChildId(control)});
   }
   return snapshot;
 }

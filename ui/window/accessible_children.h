@@ -1,6 +1,10 @@
 // The children of a skinned window's accessible object and what a reader reads of them.
-// Child id n (1-based) is control n of the window's control table (the Tab order): hiding
-// or showing a control keeps every id, hidden controls read as invisible.
+// The children are the controls of the window's control table, in its order (the Tab
+// order). A child's id stays the same while its control lives and never names another
+// control after it went (an event a reader receives late must not name a newcomer): it is
+// the serial of the control's registration, or, should that not fit a positive 32-bit
+// value, the control's id. Hiding or showing a control keeps every id, hidden controls read
+// as invisible.
 #pragma once
 
 #include "ui/window/accessible_snapshot.h"
@@ -16,6 +20,7 @@ int ControlIndexOfChild(int windowIndex, long child);
 
 // The child id of control `controlIndex` of window `windowIndex`; 0 when it is not a valid
 // index.
+long AccessibleChildId(const ControlRecord& control);
 long AccessibleChildId(int windowIndex, int controlIndex);
 
 // Whether `record` is the control lying on the window's icon.

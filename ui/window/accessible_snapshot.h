@@ -16,16 +16,17 @@ inline constexpr long kAccessibleStateUnavailable = 0x1;
 inline constexpr long kAccessibleStateInvisible = 0x8000;
 inline constexpr long kAccessibleChildSelf = 0;
 
-// One listed control: its id, whether it is shown, its state bits and its name.
+// One listed control: its id, whether it is shown, its state bits, its name, and the child
+// id a reader knows it by (0: its place in the list, i + 1 for Children[i]).
 struct AccessibleChildSnapshot {
   int ControlId = 0;
   bool Visible = false;
   long State = 0;
   std::string Name;
+  long ChildId = 0;
 };
 
-// The window (WindowState: unavailable or 0) and its controls in list order; the child id
-// of Children[i] is i + 1.
+// The window (WindowState: unavailable or 0) and its controls in list order.
 struct AccessibleSnapshot {
   long WindowState = 0;
   std::vector<AccessibleChildSnapshot> Children;
@@ -44,5 +45,6 @@ struct AccessibleEvent {
 // window's state change first; then, child by child in the new order, a control that came
 // (shown if visible), was shown or hidden, changed state (visibility aside) or changed
 // name; last the reorder of the list when controls came, went or moved. A control is
-// followed by its id, so an id that moved is compared with its old self.
+// followed by its child id (or, without one, its control id), so a control that moved is
+// compared with its old self.
 std::vector<AccessibleEvent> DiffAccessibleSnapshots(const AccessibleSnapshot& before, const AccessibleSnapshot& now);

@@ -1,6 +1,7 @@
 // What the window does for the application around its controls: raising a control event
 // to the application's routine, and the system menu shown over the window icon.
 #include "ui/model/control_ref.h"
+#include "ui/model/stale_state_poison.h"
 #include "ui/model/window_model.h"
 #include "ui/window/mouse_point.h"
 #include "ui/window/skin_window.h"
@@ -8,11 +9,13 @@
 void SkinWindow::RaiseControlEvent(ControlEventRoutine routine, HWND window, const ControlRef& control) {
   const ResolvedControl target = Resolve(control);
   if (!routine || !target) return;
+  CallingOut();
   routine(window, target.Control->ControlId, target.Control->Control, target.Control->Kind);
 }
 
 void SkinWindow::ShowSystemMenu(HWND window, LPARAM lParam) {
-  const RECT& rect = RecordOf(WindowIndex).WindowRect;
+  // A copy: the message below may end the skin.
+  const RECT rect = RecordOf(WindowIndex).WindowRect;
   SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
   TrackPopupMenu(SystemMenu, 0, rect.left + MouseX(lParam) + 5, rect.top + MouseY(lParam) + 10, 0, window, nullptr);
   SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);

@@ -5,14 +5,14 @@
 #include "ui/window/skin_window.h"
 
 bool SkinWindow::MoveFocus(HWND window, const ControlRef& to, FocusCause cause) {
-  const CallOutGuard guard(*this, window, to.ControlId);
+  const CallOutGuard guard(*this, window, to);
   const bool raisesEvents = cause == FocusCause::Press || cause == FocusCause::Tab;
   const int present = cause == FocusCause::Program ? PresentInFrame : PresentNow;
   // A press goes on only while the pressed control is there; the other causes while the
   // window is.
   auto goesOn = [&] { return cause == FocusCause::Press ? guard.Holds() : guard.WindowThere(); };
 
-  const ControlRef former{window, FocusControl.Id()};
+  const ControlRef former = FocusControl.Ref();
   FocusControl = Resolve(to).ControlIndex;
   // Tab loses the focus even from the control it lands on again (it is the only tab stop).
   const ResolvedControl old = Resolve(former);
@@ -32,12 +32,12 @@ bool SkinWindow::MoveFocus(HWND window, const ControlRef& to, FocusCause cause) 
       return TakeKeyboardFocus(window) && goesOn();
     case FocusCause::Tab: {
       // The routines may have moved the focus on: the control that has it now is shown.
-      const ControlRef focus{window, FocusControl.Id()};
+      const ControlRef focus = FocusControl.Ref();
       if (!focus) return false;
       ShowFocusFrame = 1;
       PaintControl(focus);
       if (!goesOn()) return false;
-      RaiseControlEvent(OnGotFocus, window, ControlRef{window, FocusControl.Id()});
+      RaiseControlEvent(OnGotFocus, window, FocusControl.Ref());
       if (!goesOn()) return false;
       return TakeKeyboardFocus(window);
     }

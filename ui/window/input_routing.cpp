@@ -15,6 +15,7 @@
 #include "ui/model/call_out_guard.h"
 #include "ui/model/geometry.h"
 #include "ui/model/resize_zone.h"
+#include "ui/model/stale_state_poison.h"
 #include "ui/model/window_model.h"
 #include "ui/window/skin_window.h"
 
@@ -97,25 +98,25 @@ int SkinWindow::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
   if (Pressing != 0) {
     // Everything goes to the pressed control; the button-up ends the press.
-    SendToControl(ControlRef{window, PressedControl.Id()}, message, wParam, lParam);
-    if (message != WM_LBUTTONUP || !IsSkinnedBy(*this, window)) return 0;
+    const CallOutGuard guard(*this, window);
+    SendToControl(PressedControl.Ref(), message, wParam, lParam);
+    if (message != WM_LBUTTONUP || !guard.WindowThere()) return 0;
     // The press may have ended inside the handler (capture lost, control removed).
-    const int pressedId = Pressing != 0 ? PressedControl.Id() : 0;
+    const ControlRef pressed = Pressing != 0 ? PressedControl.Ref() : ControlRef{};
     // The press ends before the capture is released: the capture change the release causes
     // must not be taken for a lost press.
     Pressing = 0;
     PressedControl.Clear();
     ReleaseCapture();
-    if (!IsSkinnedBy(*this, window)) return 0;
-    int hitId = 0;
-    out = HitTestControls(WindowIndex, lParam, &hitId);
-    if (pressedId == 0 || hitId != pressedId) return 0;
+    if (!guard.WindowThere()) return 0;
+    out = HitTestControls(WindowIndex, lParam);
+    if (!pressed || ControlAt(WindowIndex, out) != pressed) return 0;
     // Released over the control that was pressed: a click.
-    const CallOutGuard clicked(*this, window, hitId);
+    const CallOutGuard clicked(*this, window, pressed);
     SendToControl(clicked.Ref(), MsgClick);
     out = 0;
     if (!clicked.WindowThere()) return 0;
-    if (hitId == IconControl.ControlId && clicked.Holds()) {
+    if (pressed.Serial == IconControl.Serial && clicked.Holds()) {
       ShowSystemMenu(window, lParam);
       if (!clicked.WindowThere()) return 0;
     }
@@ -124,10 +125,10 @@ int SkinWindow::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return 0;
   }
 
-  int hitId = 0;
-  out = HitTestControls(WindowIndex, lParam, &hitId);
+  out = HitTestControls(WindowIndex, lParam);
   // The control under the point: routing stops when it or the window goes in a call out.
-  const CallOutGuard hit(*this, window, hitId);
+  const CallOutGuard hit(*this, window, ControlAt(WindowIndex, out));
+  const ControlRef& hitRef = hit.Ref();
   auto stop = [&] {
     if (hit.WindowThere()) HoverControl.Clear();
     out = 0;
@@ -135,16 +136,16 @@ int SkinWindow::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   };
 
   // Leaving the control the mouse was over.
-  if (const ResolvedControl hover = Resolve({window, HoverControl.Id()});
-      hover && HoverControl.Id() != hitId && hover.Control->Visible != 0) {
-    const ControlRef left{window, HoverControl.Id()};
+  if (const ResolvedControl hover = Resolve(HoverControl.Ref());
+      hover && HoverControl.Ref() != hitRef && hover.Control->Visible != 0) {
+    const ControlRef left = HoverControl.Ref();
     PaintControl(left, PaintMouseLeft);
     if (!hit.Holds()) return stop();
     RaiseControlEvent(OnMouseLeave, window, left);
     if (!hit.Holds()) return stop();
   }
 
-  if (hitId != 0) {
+  if (hitRef) {
     if (message == WM_LBUTTONDOWN) {
       const ControlRecord& record = *hit.Current().Control;
       if (record.Pressable != 0 && record.Control->Disabled == 0) {
@@ -168,7 +169,7 @@ int SkinWindow::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     const int cursorId = hit.Current().Control->Control->CursorId;
     if (cursorId != 0 && cursorId != kArrowCursor) SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(cursorId)));
 
-    if (message == WM_MOUSEMOVE && hitId != HoverControl.Id()) {
+    if (message == WM_MOUSEMOVE && hitRef != HoverControl.Ref()) {
       RaiseControlEvent(OnMouseEnter, window, hit.Ref());
       if (!hit.Holds()) return stop();
       const ControlRecord& entered = *hit.Current().Control;
@@ -176,7 +177,7 @@ int SkinWindow::RouteMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (entered.Kind == ControlKind::CaptionButton) {
         tipOwner = nullptr;
         for (const auto& button : CaptionButtons) {
-          if (button && button->ControlId == hitId) {
+          if (button && button->Serial == hitRef.Serial) {
             tipOwner = button.get();
             break;
           }
@@ -210,7 +211,7 @@ int SkinWindow::HandleBorder(HWND window, UINT message, LPARAM lParam) {
   if (zone == ZoneNone) return 0;
   // The grip takes the mouse from the control it was over; HoverControl stays.
   if (HoverControl != 0) {
-    PaintControl({window, HoverControl.Id()}, PaintGripTaken);
+    PaintControl(HoverControl.Ref(), PaintGripTaken);
     if (!IsSkinnedBy(*this, window)) return 1;
   }
   if (message == WM_LBUTTONDOWN) SendMessageA(window, WM_SYSCOMMAND, SC_SIZE | zone, 0);
@@ -222,7 +223,7 @@ void SkinWindow::HandleCaptureChanged(HWND window, HWND newCapture) {
   if (Pressing == 0 && PressedControl == 0) return;
   // The capture went elsewhere in the middle of a press: the press ends without a click and
   // the control loses its pressed look.
-  const ControlRef pressed{window, PressedControl.Id()};
+  const ControlRef pressed = PressedControl.Ref();
   Pressing = 0;
   PressedControl.Clear();
   PaintControl(pressed);
@@ -240,10 +241,11 @@ bool SkinWindow::ClickByKey(HWND window, const ControlRef& control) {
 
 void SkinWindow::HandleKeyDown(HWND window, WPARAM key, LPARAM lParam) {
   if (FocusControl == 0) return;
-  const CallOutGuard focus(*this, window, FocusControl.Id());
+  const CallOutGuard focus(*this, window, FocusControl.Ref());
 
   if (OnKeyDown) {
     const KeyRoutine routine = OnKeyDown;
+    CallingOut();
     if (routine(window, focus.Ref().ControlId, key, lParam) != -1) return;
     if (!focus.Holds()) return;
   }
@@ -289,9 +291,10 @@ void SkinWindow::HandleChar(HWND window, WPARAM character, LPARAM lParam) {
 void SkinWindow::SendKeyToFocusControl(HWND window, const KeyRoutine& handler, UINT message, WPARAM key,
                                        LPARAM lParam) {
   if (FocusControl == 0) return;
-  const CallOutGuard focus(*this, window, FocusControl.Id());
+  const CallOutGuard focus(*this, window, FocusControl.Ref());
   if (handler) {
     const KeyRoutine routine = handler;  // the routine may replace itself
+    CallingOut();
     if (routine(window, focus.Ref().ControlId, key, lParam) != -1) return;
     if (!focus.WindowThere()) return;
   }
@@ -303,7 +306,7 @@ void SkinWindow::HandleSysKeyDown(HWND window, WPARAM key, LPARAM) {
   const unsigned char pressed = FoldCase(static_cast<unsigned char>(key & 0xFF));
   for (std::size_t i = 0; i < Accelerators.size(); ++i) {
     if (FoldCase(static_cast<unsigned char>(Accelerators[i].Key & 0xFF)) != pressed) continue;
-    const ControlRef target{window, Accelerators[i].ControlId};
+    const ControlRef target = ControlWithId(window, Accelerators[i].ControlId);
     // A record whose control was removed, is hidden or is disabled is passed over.
     const ResolvedControl found = Resolve(target);
     if (!found || found.Control->Visible == 0 || found.Control->Control->Disabled != 0) continue;

@@ -3,6 +3,7 @@
 
 #include "ui/engine/display_preferences.h"
 #include "ui/model/call_out_guard.h"
+#include "ui/model/stale_state_poison.h"
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
 #include "ui/render/background_picture.h"
@@ -26,16 +27,19 @@ HICON WindowIcon(HWND window) {
 
 int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, std::optional<int> themeColour,
                         bool deferred) {
-  WindowRecord* found = FindRecord(WindowIndex);
+  const WindowRecord* found = FindRecord(WindowIndex);
   if (!found || !found->WindowDc) return 0;
-  WindowRecord& record = *found;
-  HWND window = record.Hwnd;
+  const HWND window = found->Hwnd;
+  const SerialNumber skin = found->Serial;
   Busy = 1;
-  // Application routines, controls and the region below can start another repaint (or end
-  // the skin) before this one is done; the later repaint then owns the frame.
+  // Application routines, controls, the messages that ask for the icon and the title, and
+  // the region below can start another repaint (or end the skin) before this one is done;
+  // the later repaint then owns the frame. No record is held across them: it is looked up
+  // again after each.
   const unsigned generation = ++RepaintGeneration;
   const CallOutGuard guard(*this, window);
   auto superseded = [&] { return !guard.WindowThere() || RepaintGeneration != generation; };
+  auto record = [&]() -> WindowRecord& { return *ResolveSkin(window, skin); };
 
   if (picture) LoadBackgroundPicture(BackgroundImage, *picture);
   DecideThemeColour(*this, themeColour);
@@ -43,16 +47,16 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   const int m = FrameMarginOf(window);
   const int W = WindowSize.Width;
   const int H = WindowSize.Height;
-  Surface& background = record.BackgroundSurface;
-  Surface& frame = record.FrameSurface;
 
-  BuildBackground(record, m);
+  BuildBackground(record(), m);
   if (OnBackgroundPainted) {
     const PaintedRoutine routine = OnBackgroundPainted;  // it may replace itself
+    const Surface& background = record().BackgroundSurface;
+    CallingOut();
     routine(window, background.Graphics, background.Dc, W, H);
     if (superseded()) return 1;
   }
-  BitBlt(frame.Dc, 0, 0, W, H, background.Dc, 0, 0, SRCCOPY);
+  BitBlt(record().FrameSurface.Dc, 0, 0, W, H, record().BackgroundSurface.Dc, 0, 0, SRCCOPY);
 
   GdipImage icon;  // released when the repaint ends
   if (FrameStyle != 1) {
@@ -60,34 +64,42 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
       // High contrast draws in system colours only: the icon's picture stays out.
       HICON handle = CurrentDisplayPreferences().HighContrast ? nullptr : WindowIcon(window);
       if (handle) icon.LoadFromIcon(handle);
+      if (superseded()) return 1;
       const int at = m + 6;
+      const Surface& background = record().BackgroundSurface;
       if (icon.GetHandle()) {
         GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, kIconSize, kIconSize);
       }
-      BitBlt(frame.Dc, at, at, kIconSize, kIconSize, background.Dc, at, at, SRCCOPY);
+      BitBlt(record().FrameSurface.Dc, at, at, kIconSize, kIconSize, background.Dc, at, at, SRCCOPY);
       IconControl.Move(static_cast<float>(at), static_cast<float>(at));
+      if (superseded()) return 1;
     }
     char title[256] = {};
     GetWindowTextA(window, title, sizeof title);
+    if (superseded()) return 1;
     DrawTitle(title, false, false);
   }
 
   LayoutCaptionButtons(m);
+  if (superseded()) return 1;
   if (OnFramePainted) {
     const PaintedRoutine routine = OnFramePainted;  // it may replace itself
+    const Surface& background = record().BackgroundSurface;
+    CallingOut();
     routine(window, background.Graphics, background.Dc, W, H);
     if (superseded()) return 1;
   }
-  if (!PaintControls(record) || superseded()) return 1;
+  if (!PaintControls(record()) || superseded()) return 1;
 
   if (FrameStyle != 1) {
-    if (record.LayerAlpha == -1) {
+    if (record().LayerAlpha == -1) {
       ApplyWindowRegion(window, W, H, m, FrameStyle);
       if (superseded()) return 1;
     }
-    DrawBorder(frame.Graphics, W, H, m, FrameStyle);
-    if (record.LayerAlpha != -1 && m > 0) {
-      DrawShadow(frame.Graphics,
+    GpGraphics* frame = record().FrameSurface.Graphics;
+    DrawBorder(frame, W, H, m, FrameStyle);
+    if (record().LayerAlpha != -1 && m > 0) {
+      DrawShadow(frame,
                  MakeRectF(static_cast<float>(m), static_cast<float>(m), static_cast<float>(W - 2 * m),
                            static_cast<float>(H - 2 * m)),
                  FrameStyle, 0);
@@ -102,7 +114,7 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
     return 1;
   }
 
-  ShowWholeFrame(record, W, H);
+  ShowWholeFrame(record(), W, H);
   Busy = 0;
   return 1;
 }

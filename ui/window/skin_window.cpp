@@ -96,10 +96,12 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
   WindowIndex = static_cast<int>(WindowTable.size());
   WindowRecord& record = RecordOf(WindowIndex);
   record.Hwnd = window;
+  record.Serial = NewSkinSerial();
   record.StretchPicture = stretchPicture;
   record.AnimateControls = animateControls;
   record.LayerAlpha = layerAlpha;
   record.WindowProc = BindWindow(window);
+  const WNDPROC procedure = record.WindowProc;
   HasKeyboardFocus = GetFocus() == window;
   WindowEnabled = IsWindowEnabled(window) != FALSE;
 
@@ -117,8 +119,8 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
     AddWindowStyle(window, WS_EX_LAYERED, true);
   }
 
-  OldWndProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record.WindowProc)));
+  // The style change above reaches the window's own procedure: the record is not read again.
+  OldWndProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
   const CallOutGuard guard(*this, window);
   // The frame styles changed above: let the system measure the frame again (through our
   // WM_NCCALCSIZE, the whole window is client area), so that the window keeps its outer
@@ -184,7 +186,10 @@ void SkinWindow::Detach(HWND window) {
     auto& controls = RecordOf(index).ControlTable;
     if (controls.empty()) break;
     if (round > 4096) {  // a control that keeps registering itself again: let it go unasked
-      for (auto& control : controls) control->Control->WindowIndex = control->Control->ControlId = 0;
+      for (auto& control : controls) {
+        control->Control->WindowIndex = control->Control->ControlId = 0;
+        control->Control->Serial = 0;
+      }
       controls.clear();
       break;
     }

@@ -151,11 +151,11 @@ class SkinWindow : public WindowState {
 
   // What assistive technology is told. ClientRole: the role of the client area, 0 for an
   // ordinary window's (a message box says it is a dialog). Accessible: the window's object,
-  // once a client asked for it. ReportedFocusId: the control whose focus was last reported.
+  // once a client asked for it. ReportedFocusId: the control registration (its serial) whose focus was last reported.
   // HasKeyboardFocus follows WM_SETFOCUS and WM_KILLFOCUS, WindowEnabled follows WM_ENABLE.
   long ClientRole = 0;
   AccessibleConnection* Accessible = nullptr;
-  int ReportedFocusId = 0;
+  SerialNumber ReportedFocusId = 0;
   bool HasKeyboardFocus = false;
   bool WindowEnabled = true;
 

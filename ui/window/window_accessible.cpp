@@ -38,8 +38,8 @@ void ReportAccessibleChanges(SkinWindow& skin, HWND window) {
     if (!guard.WindowThere()) return;
   }
   // The focus: the control that has it while the window has the keyboard focus.
-  const ResolvedControl focus = Resolve({window, skin.FocusControl.Id()});
-  const int focusId = focus && focus.Control->Visible != 0 ? focus.Control->ControlId : 0;
+  const ResolvedControl focus = Resolve(skin.FocusControl.Ref());
+  const SerialNumber focusId = focus && focus.Control->Visible != 0 ? focus.Control->Serial : 0;
   if (focusId == skin.ReportedFocusId) return;
   // A window without the keyboard focus only takes note: when it gets the focus, the
   // reported id is cleared and the control is reported then.

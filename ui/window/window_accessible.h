@@ -9,8 +9,9 @@
 
 class SkinWindow;
 
-// Posted by accDoDefaultAction: wParam is the id of the control to click. The click runs
-// from the window's own message loop, never inside the client's call.
+// Posted by accDoDefaultAction: wParam and lParam are the low and high 32 bits of the
+// serial of the control registration to click. The click runs from the window's own
+// message loop, never inside the client's call, and only while that registration lives.
 inline constexpr UINT SKM_ACCDEFAULTACTION = 0x2810;
 
 // Answers WM_GETOBJECT: for OBJID_CLIENT of a skinned window, the window's object (made on

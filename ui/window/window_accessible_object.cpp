@@ -97,7 +97,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     SkinWindow* skin = Skin();
     if (!skin) return;
     std::vector<AccessibleEvent> events{{EVENT_OBJECT_NAMECHANGE, CHILDID_SELF}};
-    const ResolvedControl iconControl = ::Resolve(ControlRef{Hwnd, skin->IconControl.ControlId});
+    const ResolvedControl iconControl = ::Resolve(skin->IconControl.Self());
     if (const long icon = AccessibleChildId(iconControl.WindowIndex, iconControl.ControlIndex); icon != 0) {
       events.push_back({EVENT_OBJECT_NAMECHANGE, icon});
     }
@@ -297,7 +297,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
         return E_INVALIDARG;
     }
     if (to == 0) return S_FALSE;
-    *end = ChildVariant(to);
+    *end = ChildVariant(AccessibleChildId(windowIndex, to));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override {
@@ -323,8 +323,13 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
     if (index == 0 || !IsClickableControl(*skin, index)) return DISP_E_MEMBERNOTFOUND;
     // A disabled window (under a modal box of its own) takes no press.
     if (!IsWindowEnabled(Hwnd)) return E_ACCESSDENIED;
-    const int id = ControlRecordOf(skin->WindowIndex, index).ControlId;
-    return PostMessageA(Hwnd, SKM_ACCDEFAULTACTION, static_cast<WPARAM>(id), 0) ? S_OK : E_FAIL;
+    // The press comes from the message loop; it names the control by the serial of its
+    // registration (low and high halves), so that it presses nothing if the control went.
+    const SerialNumber serial = ControlRecordOf(skin->WindowIndex, index).Serial;
+    return PostMessageA(Hwnd, SKM_ACCDEFAULTACTION, static_cast<WPARAM>(static_cast<DWORD>(serial)),
+                        static_cast<LPARAM>(static_cast<DWORD>(serial >> 32)))
+               ? S_OK
+               : E_FAIL;
   }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }

@@ -1,10 +1,12 @@
 #include "ui/window/window_proc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/engine/display_preferences.h"
 #include "ui/model/call_out_guard.h"
 #include "ui/model/control_timers.h"
+#include "ui/model/stale_state_poison.h"
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
 #include "ui/render/colour.h"
@@ -16,6 +18,18 @@
 namespace {
 
 constexpr int kCaptionStripHeight = 25;
+
+// Widens the SIZE at `data` to the work area of `monitor`.
+BOOL CALLBACK WidenToWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoA(monitor, &info)) {
+    auto* most = reinterpret_cast<SIZE*>(data);
+    most->cx = std::max<LONG>(most->cx, info.rcWork.right - info.rcWork.left + 1);
+    most->cy = std::max<LONG>(most->cy, info.rcWork.bottom - info.rcWork.top + 1);
+  }
+  return TRUE;
+}
 
 }  // namespace
 
@@ -32,6 +46,9 @@ LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT SkinWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A message sent from inside a call out of ours ends here: whatever it changes, the code
+  // that called out must not rely on records it looked up before.
+  CallingOut();
   const LRESULT result = HandleWindowMessage(window, message, wParam, lParam);
   // Whatever the message changed of the controls is told to assistive technology. When the
   // window gains or loses the keyboard focus, the system reports the window itself; the
@@ -70,13 +87,19 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
     case WM_MOVE:
       GetWindowRect(window, &RecordOf(WindowIndex).WindowRect);
       return FinishMessage(window, message, wParam, lParam);
-    case WM_SIZE:
+    case WM_SIZE: {
       GetWindowRect(window, &RecordOf(WindowIndex).WindowRect);
-      HandleSize(window, LOWORD(lParam), HIWORD(lParam));
+      // A notification, which any process can post: the size that counts is the one the
+      // window has, within what the largest monitor can show.
+      if (wParam != SIZE_MINIMIZED) {
+        const SIZE size = SurfaceSizeOf(window);
+        HandleSize(window, size.cx, size.cy);
+      }
       return FinishMessage(window, message, wParam, lParam, 0);
+    }
     case WM_ACTIVATE:
       if (FocusControl != 0) {
-        const ControlRef focus{window, FocusControl.Id()};
+        const ControlRef focus = FocusControl.Ref();
         // The low word tells activation; the high word is set while the window is minimised.
         const bool deactivated = LOWORD(wParam) == WA_INACTIVE;
         const CallOutGuard guard(*this, window);
@@ -86,7 +109,7 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       return FinishMessage(window, message, wParam, lParam);
     case WM_KILLFOCUS:
       if (FocusControl != 0 && GetActiveWindow() == window) {
-        const ResolvedControl focus = Resolve({window, FocusControl.Id()});
+        const ResolvedControl focus = Resolve(FocusControl.Ref());
         if (focus && focus.Control->Control->Disabled == 0) MoveFocus(window, {}, FocusCause::WindowLostFocus);
       }
       return FinishMessage(window, message, wParam, lParam);
@@ -215,7 +238,7 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
     case WM_MOUSELEAVE:
       MouseTracking = 0;
       if (HoverControl != 0) {
-        PaintControl({window, HoverControl.Id()}, PaintMouseLeft);
+        PaintControl(HoverControl.Ref(), PaintMouseLeft);
         HoverControl.Clear();
       }
       ReleaseCapture();
@@ -233,7 +256,10 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       // An accessibility client's "press": what a click on the control does. A window that
       // is disabled (a modal box of its own is open) takes no press, as it takes no click.
       if (!IsWindowEnabled(window)) return 0;
-      const CallOutGuard pressed(*this, window, static_cast<int>(wParam));
+      // The control is named by the serial of its registration (its low and high halves).
+      const SerialNumber serial = static_cast<SerialNumber>(static_cast<DWORD>(wParam)) |
+                                  static_cast<SerialNumber>(static_cast<DWORD>(lParam)) << 32;
+      const CallOutGuard pressed(*this, window, ControlRef{window, 0, serial});
       const ResolvedControl found = pressed.Current();
       if (!found || found.Control->Visible == 0 || found.Control->Control->Disabled != 0) return 0;
       SendToControl(pressed.Ref(), MsgClick);
@@ -253,11 +279,13 @@ LRESULT SkinWindow::FinishMessage(HWND window, UINT message, WPARAM wParam, LPAR
   if (OnMessage) {
     // A copy runs: the routine may replace itself while it runs.
     const MessageRoutine routine = OnMessage;
+    CallingOut();
     const LRESULT r = routine(window, message, wParam, lParam);
     if (r != -1) return r;
   }
   if (result) return *result;
   if (!OldWndProc) return DefWindowProcA(window, message, wParam, lParam);
+  CallingOut();
   return CallWindowProcA(OldWndProc, window, message, wParam, lParam);
 }
 
@@ -270,6 +298,7 @@ void SkinWindow::HandleSize(HWND window, int width, int height) {
   if (OnResized) {
     const ResizedRoutine routine = OnResized;  // it may replace itself
     const CallOutGuard guard(*this, window);
+    CallingOut();
     routine(window, width, height);
     if (!guard.WindowThere()) return;
   }
@@ -298,10 +327,13 @@ void SkinWindow::HandleTimer(HWND window, WPARAM timerId, LPARAM lParam) {
   }
   if (Busy & 1) return;
   // A control's tick goes to the control it was started for, whatever indices the two
-  // have now; an id this window knows nothing of reaches a control of this window only.
-  WindowRecord& record = RecordOf(WindowIndex);
-  int controlIndex = ControlOfTimer(record, timerId);
-  if (controlIndex == 0 && LOWORD(timerId) == WindowIndex) controlIndex = HIWORD(timerId);
+  // have now. An id no running timer has (a tick still queued when its timer stopped or
+  // was given another id) reaches no control: its indices may name another one by now.
+  const int controlIndex = ControlOfTimer(RecordOf(WindowIndex), timerId);
+  if (controlIndex == 0) {
+    KillTimer(window, timerId);
+    return;
+  }
   SendToControl(ControlAt(WindowIndex, controlIndex), WM_TIMER, timerId, lParam);
 }
 
@@ -316,22 +348,26 @@ void PaintFromFrame(HWND window, HDC frameDc) {
 void PlayCloseEffect(int windowIndex, int effect) {
   WindowState* skin = SkinOf(windowIndex);
   if (!skin) return;
-  WindowRecord& record = RecordOf(windowIndex);
-  HWND window = record.Hwnd;
+  const HWND window = RecordOf(windowIndex).Hwnd;
+  const SerialNumber serial = RecordOf(windowIndex).Serial;
   skin->Busy = 1;
-  const int w = record.WindowRect.right - record.WindowRect.left;
-  const int h = record.WindowRect.bottom - record.WindowRect.top;
+  const int w = RecordOf(windowIndex).WindowRect.right - RecordOf(windowIndex).WindowRect.left;
+  const int h = RecordOf(windowIndex).WindowRect.bottom - RecordOf(windowIndex).WindowRect.top;
 
-  if (record.LayerAlpha == -1) {
+  if (RecordOf(windowIndex).LayerAlpha == -1) {
     // A plain window becomes layered for the effect; the 5-pixel margin ring stays clear.
-    record.PresentSurface.Open(nullptr, w, h);
+    RecordOf(windowIndex).PresentSurface.Open(nullptr, w, h);
+    // The style change reaches the window's routines: the record is looked up again.
     AddWindowStyle(window, WS_EX_LAYERED, true);
-    BlendConstant(record.PresentSurface.Dc, 5, 5, w - 10, h - 10, record.FrameSurface.Dc, 5, 5, w - 10, h - 10, 255);
-    record.LayerAlpha = 255;
+    WindowRecord* record = ResolveSkin(window, serial);
+    if (!record) return;
+    BlendConstant(record->PresentSurface.Dc, 5, 5, w - 10, h - 10, record->FrameSurface.Dc, 5, 5, w - 10, h - 10, 255);
+    record->LayerAlpha = 255;
   }
   // The effect starts from what the window shows: opaque when the settings made it so.
-  const int a = BackgroundOpacity(record) == 255 ? 255 : record.LayerAlpha;
-  HDC present = record.PresentSurface.Dc;
+  windowIndex = ResolveWindow(window).WindowIndex;
+  const int a = BackgroundOpacity(RecordOf(windowIndex)) == 255 ? 255 : RecordOf(windowIndex).LayerAlpha;
+  HDC present = RecordOf(windowIndex).PresentSurface.Dc;
 
   Surface scratch;
   scratch.Open(nullptr, w, h);
@@ -374,7 +410,8 @@ void PlayCloseEffect(int windowIndex, int effect) {
   }
   clear();
   PresentLayered(window, scratch.Dc, w, h);
-  record.LastPresented = nullptr;  // the screen shows a surface that is about to go
+  // The screen shows a surface that is about to go.
+  if (WindowRecord* record = ResolveSkin(window, serial)) record->LastPresented = nullptr;
   scratch.Release();
   skin->Busy = 0;
 }
@@ -404,6 +441,20 @@ void WipeStep(int windowIndex, HDC dc, int width, int height, int alpha, int off
     }
   }
   PresentLayered(record.Hwnd, dc, width, height);
+}
+
+SIZE SurfaceSizeOf(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  // The largest monitor's work area, measured as GetWorkArea measures the primary one.
+  SIZE largest{};
+  EnumDisplayMonitors(nullptr, nullptr, WidenToWorkArea, reinterpret_cast<LPARAM>(&largest));
+  if (largest.cx <= 0 || largest.cy <= 0) {
+    const WorkArea area = GetWorkArea();
+    largest = {area.Width, area.Height};
+  }
+  return {std::clamp<LONG>(client.right - client.left, 0, largest.cx),
+          std::clamp<LONG>(client.bottom - client.top, 0, largest.cy)};
 }
 
 WorkArea GetWorkArea() {

@@ -19,5 +19,8 @@ struct WorkArea {
   int Height;  // bottom - top + 1
 };
 WorkArea GetWorkArea();
+// The size the window's surfaces take: its client size, no larger than the work area of
+// the largest monitor.
+SIZE SurfaceSizeOf(HWND window);
 
 BOOL TrackMouseLeave(HWND window, DWORD flags);

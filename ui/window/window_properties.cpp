@@ -37,43 +37,46 @@ void SkinWindow::RedrawControls(std::optional<int> controlId, std::optional<bool
   const int show = present.value_or(false) ? PresentNow : PresentInFrame;
   const HWND window = record->Hwnd;
   if (controlId) {
-    const ControlRef control{window, *controlId};
+    const ControlRef control = ControlWithId(window, *controlId);
     if (const ResolvedControl found = Resolve(control); found && (found.Control->Visible & kVisibleBit)) {
       PaintControl(control, PaintNormal, show);
     }
     return;
   }
   const RectF whole = MakeRectF(0, 0, static_cast<float>(WindowSize.Width), static_cast<float>(WindowSize.Height));
-  // Controls are told by id: a paint may change the table under this loop.
-  std::vector<int> ids;
+  // Controls are told by reference: a paint may change the table under this loop.
+  std::vector<ControlRef> controls;
   for (const auto& control : record->ControlTable) {
-    if ((control->Visible & kVisibleBit) && RectsOverlap(control->Bounds, whole)) ids.push_back(control->ControlId);
+    if ((control->Visible & kVisibleBit) && RectsOverlap(control->Bounds, whole)) controls.push_back(RefTo(*control));
   }
   const CallOutGuard guard(*this, window);
-  for (int id : ids) {
+  for (const ControlRef& control : controls) {
     if (!guard.WindowThere()) return;
-    PaintControl({window, id}, PaintNormal, show);
+    PaintControl(control, PaintNormal, show);
   }
 }
 
 int SkinWindow::SetLayerAlpha(std::optional<int> value) {
   WindowRecord* record = FindRecord(WindowIndex);
   if (!record) return -1;
+  const int stored = record->LayerAlpha != -1 && value ? *value : record->LayerAlpha;
   if (value && record->LayerAlpha != -1) {
     record->LayerAlpha = *value;
     Repaint();
   }
-  return record->LayerAlpha;
+  // The repaint calls out: the value is the one stored above, not read from a record.
+  return stored;
 }
 
 int SkinWindow::SetStretchPicture(std::optional<int> value) {
   WindowRecord* record = FindRecord(WindowIndex);
   if (!record) return 0;
+  const int stored = value.value_or(record->StretchPicture);
   if (value && *value != record->StretchPicture) {
     record->StretchPicture = *value;
     Repaint();
   }
-  return record->StretchPicture;
+  return stored;
 }
 
 int SkinWindow::SetFrameStyle(std::optional<int> value, std::optional<int> repaint) {
@@ -129,58 +132,70 @@ void SkinWindow::SetFocusControl(int controlId) {
 void SkinWindow::SetCloseEffect(int value) { CloseEffect = value; }
 
 void SkinWindow::ShowWithEffect(int effect) {
-  WindowRecord* found = FindRecord(WindowIndex);
+  const WindowRecord* found = FindRecord(WindowIndex);
   if (!found) return;
-  WindowRecord& record = *found;
-  const HWND window = record.Hwnd;
+  // The style changes, the showing and the presents reach the window's routines, which may
+  // end the skin: no record is held across them, it is looked up again after each.
+  const HWND window = found->Hwnd;
+  const SerialNumber serial = found->Serial;
+  auto record = [&] { return ResolveSkin(window, serial); };
   const int w = WindowSize.Width;
   const int h = WindowSize.Height;
   // The fade needs a layered window: one that is not gets a present surface for it and is
   // shown in the ordinary way afterwards.
-  const bool wasLayered = record.LayerAlpha != -1;
+  const bool wasLayered = found->LayerAlpha != -1;
+  // A window that was made layered only for the fade is made plain again even when its
+  // skin is gone meanwhile: nothing would show it otherwise.
+  auto abandoned = [&] {
+    if (!wasLayered) SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+  };
   if (!wasLayered) {
-    record.PresentSurface.Open(nullptr, w, h);
+    record()->PresentSurface.Open(nullptr, w, h);
     AddWindowStyle(window, WS_EX_LAYERED, true);
+    if (!record()) return abandoned();
   }
-  HDC frame = record.FrameSurface.Dc;
-  HDC present = record.PresentSurface.Dc;
-  BlendConstant(present, 0, 0, w, h, frame, 0, 0, w, h, 1);
-  PresentLayered(window, present, w, h);
+  BlendConstant(record()->PresentSurface.Dc, 0, 0, w, h, record()->FrameSurface.Dc, 0, 0, w, h, 1);
+  PresentLayered(window, record()->PresentSurface.Dc, w, h);
+  if (!record()) return abandoned();
 
   Busy = 1;
   Surface scratch;
   scratch.Open(nullptr, w, h);
-  BlendConstant(scratch.Dc, 0, 0, w, h, frame, 0, 0, w, h, 1);
+  BlendConstant(scratch.Dc, 0, 0, w, h, record()->FrameSurface.Dc, 0, 0, w, h, 1);
   PresentLayered(window, scratch.Dc, w, h);
   ShowWindow(window, SW_SHOWNORMAL);
-  const int target = wasLayered ? record.LayerAlpha : 255;
+  if (!record()) return abandoned();
+  const int target = wasLayered ? record()->LayerAlpha : 255;
   const int step = target / kShowSteps;
   if (effect == 1) {
     // With animations off the window appears at once: only the last step is shown.
     const int steps = CurrentDisplayPreferences().Animations ? kShowSteps : 0;
     for (int i = 1; i <= steps; ++i) {
       GdipGraphicsClear(scratch.Graphics, 0x00FFFFFF);
-      BlendConstant(scratch.Dc, 0, 0, w, h, frame, 0, 0, w, h, step * (i - 1));
+      BlendConstant(scratch.Dc, 0, 0, w, h, record()->FrameSurface.Dc, 0, 0, w, h, step * (i - 1));
       PresentLayered(window, scratch.Dc, w, h);
+      if (!record()) return abandoned();
       Sleep(8);
     }
     GdipGraphicsClear(scratch.Graphics, 0x00FFFFFF);
-    BlendConstant(scratch.Dc, 0, 0, w, h, frame, 0, 0, w, h, 254);
+    BlendConstant(scratch.Dc, 0, 0, w, h, record()->FrameSurface.Dc, 0, 0, w, h, 254);
     PresentLayered(window, scratch.Dc, w, h);
+    if (!record()) return abandoned();
   }
   scratch.Release();
-  record.LastPresented = nullptr;  // the screen shows the scratch surface's last picture
+  record()->LastPresented = nullptr;  // the screen shows the scratch surface's last picture
   Busy = 0;
 
   if (!wasLayered) {
     // Back to a plain window that shows the frame itself.
-    record.PresentSurface.Release();
+    record()->PresentSurface.Release();
     SetWindowLongPtrA(window, GWL_EXSTYLE, GetWindowLongPtrA(window, GWL_EXSTYLE) & ~WS_EX_LAYERED);
-    BitBlt(record.WindowDc, 0, 0, w, h, frame, 0, 0, SRCCOPY);
+    if (!record()) return;
+    BitBlt(record()->WindowDc, 0, 0, w, h, record()->FrameSurface.Dc, 0, 0, SRCCOPY);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   } else if (effect == 1) {
     // Later partial presents build on the present surface: give it the whole frame.
-    BitBlt(present, 0, 0, w, h, frame, 0, 0, SRCCOPY);
+    BitBlt(record()->PresentSurface.Dc, 0, 0, w, h, record()->FrameSurface.Dc, 0, 0, SRCCOPY);
   }
 }
 
