@@ -67,6 +67,20 @@ BOOL LosingSwapThenRefused(const char* from, const char* to, DWORD flags) {
   return RefusedMove(from, to, flags);
 }
 
+// One of several runs that replace `Path` at the same time, kConcurrentRounds times over.
+constexpr int kConcurrentRuns = 8;
+constexpr int kConcurrentRounds = 10;
+struct ConcurrentRun {
+  std::string Path;
+  int Succeeded = 0;
+};
+
+DWORD WINAPI RepeatReplace(void* parameter) {
+  auto& run = *static_cast<ConcurrentRun*>(parameter);
+  for (int round = 0; round < kConcurrentRounds; ++round) run.Succeeded += ReplaceFileContents(run.Path, "contents");
+  return 0;
+}
+
 // Looks for the file `Path` until told to stop, counting the looks that miss it.
 struct Watch {
   std::string Path;
@@ -911,29 +925,14 @@ TEST_F(LinkerConfigTest, ConcurrentRepairsEachSucceed) {
   EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
   EXPECT_EQ(ListDirectory(tools), std::vector<std::string>{"link.ini"}) << "a leftover stayed";
 
-  struct Run {
-    std::string Path;
-    int Succeeded = 0;
-  };
-  constexpr int kRuns = 8;
-  constexpr int kRounds = 10;
-  std::vector<Run> runs(kRuns, Run{ini});
+  std::vector<ConcurrentRun> runs(kConcurrentRuns, ConcurrentRun{ini});
   std::vector<HANDLE> threads;
-  for (Run& run : runs) {
-    threads.push_back(CreateThread(
-        nullptr, 0,
-        [](void* parameter) -> DWORD {
-          auto& mine = *static_cast<Run*>(parameter);
-          for (int round = 0; round < kRounds; ++round) mine.Succeeded += ReplaceFileContents(mine.Path, "contents");
-          return 0;
-        },
-        &run, 0, nullptr));
-  }
+  for (ConcurrentRun& run : runs) threads.push_back(CreateThread(nullptr, 0, RepeatReplace, &run, 0, nullptr));
   for (HANDLE thread : threads) {
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
   }
-  for (const Run& run : runs) EXPECT_EQ(run.Succeeded, kRounds);
+  for (const ConcurrentRun& run : runs) EXPECT_EQ(run.Succeeded, kConcurrentRounds);
   EXPECT_EQ(ListDirectory(tools), std::vector<std::string>{"link.ini"});
 }
 

@@ -75,7 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   });
   Require(asked.empty() ? resolved == path : resolved == asked.front());
-  for (const std::string& candidate : asked) Require(command.substr(0, candidate.size()) == candidate);
+  // Each candidate is the start of the command or the first word, as written or, when that
+  // has no extension, with ".exe" appended.
+  for (const std::string& candidate : asked) {
+    const auto written = [&](std::string_view name) { return command.substr(0, name.size()) == name || name == path; };
+    const std::string_view stem = std::string_view(candidate).substr(0, candidate.size() >= 4 ? candidate.size() - 4 : 0);
+    const bool appended = candidate.size() >= 4 && candidate.ends_with(".exe") && !HasExtension(stem);
+    Require(written(candidate) || (appended && written(stem)));
+  }
   Require(ResolveProgramPath(command, [](const std::string&) { return false; }) == path);
   return 0;
 }
