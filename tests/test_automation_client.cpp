@@ -216,10 +216,18 @@ class FocusListener : public uia::FocusChangedEventHandler {
   std::vector<std::wstring> heard_;
 };
 
+// UTF-8, for failure messages.
 std::string Narrow(const std::wstring& text) {
-  std::string result;
-  for (wchar_t c : text) result += c < 0x80 ? static_cast<char>(c) : '?';
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string result(size > 0 ? size : 0, '\0');
+  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
   return result;
+}
+
+std::string Names(const std::vector<ElementInfo>& elements) {
+  std::string names;
+  for (const ElementInfo& e : elements) names.append(1, '"').append(Narrow(e.Name)).append("\" ");
+  return names;
 }
 
 class AutomationClientTest : public testing::Test {
@@ -304,7 +312,7 @@ TEST_F(AutomationClientTest, ReadsTheMainWindowsControlsByNameTypeAndPlace) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const ElementInfo* found = Named(children, row.name);
-    ASSERT_NE(found, nullptr) << "no element named " << Narrow(row.name) << " among " << children.size();
+    ASSERT_NE(found, nullptr) << "no element named " << Narrow(row.name) << " among " << Names(children);
     EXPECT_EQ(found->ControlType, row.controlType);
   }
 
