@@ -316,24 +316,25 @@ TEST_F(WindowLifetimeTest, PartialRedrawsInTheBorderZoneKeepBorderAndShadow) {
     TestHostWindow host;
     skin.Create(host, {.ThemeColour = 0x00A0C0E0, .CaptionFlags = 87, .LayerAlpha = 150, .FrameStyle = frameStyle,
                        .FixedSize = 1});
-    WindowRecord& record = RecordOf(skin.WindowIndex);
+    // Looked up at each use: the redraws and messages below call out.
+    auto record = [&]() -> WindowRecord& { return RecordOf(skin.WindowIndex); };
     const int w = 289;
     const int h = 206;
     auto edges = [&] {
       std::vector<std::uint32_t> pixels;
       for (int x = 0; x < w; ++x) {
-        for (int y : {0, 2, 4, 5, 6, h - 7, h - 6, h - 5, h - 3, h - 1}) pixels.push_back(SurfacePixel(record.FrameSurface, x, y));
+        for (int y : {0, 2, 4, 5, 6, h - 7, h - 6, h - 5, h - 3, h - 1}) pixels.push_back(SurfacePixel(record().FrameSurface, x, y));
       }
       for (int y = 0; y < h; ++y) {
-        for (int x : {0, 3, 4, 5, 6, w - 6, w - 5, w - 4}) pixels.push_back(SurfacePixel(record.FrameSurface, x, y));
+        for (int x : {0, 3, 4, 5, 6, w - 6, w - 5, w - 4}) pixels.push_back(SurfacePixel(record().FrameSurface, x, y));
       }
       return pixels;
     };
     const auto whole = edges();
     // A corner, a stretch of the left edge and the caption buttons' strip.
-    RedrawRect(record, MakeRectF(0, 0, 30, 30));
-    RedrawRect(record, MakeRectF(2, 90, 12, 40));
-    RedrawRect(record, MakeRectF(150, 0, 139, 26));
+    RedrawRect(record(), MakeRectF(0, 0, 30, 30));
+    RedrawRect(record(), MakeRectF(2, 90, 12, 40));
+    RedrawRect(record(), MakeRectF(150, 0, 139, 26));
     EXPECT_EQ(edges(), whole);
     // A caption button that goes leaves the edges as a full repaint draws them.
     skin.CaptionButtons.front()->Destroy();
@@ -366,17 +367,18 @@ TEST_F(WindowLifetimeTest, APartialRedrawAfterAnotherSurfaceWasShownShowsTheWhol
   SkinWindow skin;
   TestHostWindow host;
   skin.Create(host, {.CaptionFlags = 0, .LayerAlpha = 200, .FixedSize = 1});
-  WindowRecord& record = RecordOf(skin.WindowIndex);
+  // Looked up at each use: the redraws and messages below call out.
+  auto record = [&]() -> WindowRecord& { return RecordOf(skin.WindowIndex); };
   GraphicsRecorder presents;
-  RedrawRect(record, MakeRectF(100, 100, 20, 20));
+  RedrawRect(record(), MakeRectF(100, 100, 20, 20));
   // A close effect that the application then cancels leaves the screen transparent.
   skin.CloseEffect = 1;
   skin.OnMessage = [](HWND, UINT message, WPARAM, LPARAM) -> LRESULT { return message == WM_CLOSE ? 0 : -1; };
   SendMessageA(host, WM_CLOSE, 0, 0);
   ASSERT_TRUE(IsWindow(host));
   presents.Clear();
-  RedrawRect(record, MakeRectF(100, 100, 20, 20));
-  RedrawRect(record, MakeRectF(100, 100, 20, 20));
+  RedrawRect(record(), MakeRectF(100, 100, 20, 20));
+  RedrawRect(record(), MakeRectF(100, 100, 20, 20));
   ASSERT_EQ(presents.Updates.size(), 2u);
   EXPECT_FALSE(presents.Updates[0].HasDirty) << "the whole surface first";
   EXPECT_TRUE(presents.Updates[1].HasDirty);

@@ -122,14 +122,15 @@ TEST_F(WindowProcTest, SizeRebuildsSurfacesExceptWhenMinimised) {
   TestHostWindow host;
   skin.Create(host, {.LayerAlpha = 255, .FixedSize = 1});
   skin.OnResized = [&](HWND, int w, int h) { resized.emplace_back(w, h); };
-  WindowRecord& record = RecordOf(skin.WindowIndex);
-  const HBITMAP background = record.BackgroundSurface.Bitmap;
-  const HBITMAP frame = record.FrameSurface.Bitmap;
+  // Looked up at each use: the messages below are call outs, after which no record is held.
+  auto record = [&]() -> WindowRecord& { return RecordOf(skin.WindowIndex); };
+  const HBITMAP background = record().BackgroundSurface.Bitmap;
+  const HBITMAP frame = record().FrameSurface.Bitmap;
   host.Received().clear();
 
   EXPECT_EQ(SendMessageA(host, WM_SIZE, SIZE_MINIMIZED, 0), 0);
   EXPECT_TRUE(resized.empty());
-  EXPECT_EQ(record.BackgroundSurface.Bitmap, background);
+  EXPECT_EQ(record().BackgroundSurface.Bitmap, background);
   EXPECT_EQ(skin.WindowSize.Width, 289);
 
   SetWindowPos(host, nullptr, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -137,13 +138,13 @@ TEST_F(WindowProcTest, SizeRebuildsSurfacesExceptWhenMinimised) {
   EXPECT_EQ(resized[0], std::make_pair(320, 240));
   EXPECT_EQ(skin.WindowSize.Width, 320);
   BITMAP rebuilt{};
-  GetObjectA(record.BackgroundSurface.Bitmap, sizeof rebuilt, &rebuilt);
+  GetObjectA(record().BackgroundSurface.Bitmap, sizeof rebuilt, &rebuilt);
   EXPECT_EQ(rebuilt.bmWidth, 320);
   EXPECT_EQ(rebuilt.bmHeight, 240);
-  GetObjectA(record.PresentSurface.Bitmap, sizeof rebuilt, &rebuilt);
+  GetObjectA(record().PresentSurface.Bitmap, sizeof rebuilt, &rebuilt);
   EXPECT_EQ(rebuilt.bmWidth, 320);
-  EXPECT_EQ(record.FrameSurface.Bitmap, frame) << "the frame surface keeps its maximal size";
-  EXPECT_EQ(record.WindowRect.right - record.WindowRect.left, 320);
+  EXPECT_EQ(record().FrameSurface.Bitmap, frame) << "the frame surface keeps its maximal size";
+  EXPECT_EQ(record().WindowRect.right - record().WindowRect.left, 320);
   EXPECT_FALSE(host.ReceivedMessage(WM_SIZE)) << "WM_SIZE is never passed on";
 }
 
@@ -153,11 +154,12 @@ TEST_F(WindowProcTest, FadeInDrawsFiveTimesAndStopsOnTheSixthTick) {
     SkinWindow skin;
     TestHostWindow host;
     skin.Create(host, {.LayerAlpha = layerAlpha, .FixedSize = 1});
-    WindowRecord& record = RecordOf(skin.WindowIndex);
     GraphicsRecorder recorder;
     EXPECT_EQ(skin.Repaint(std::nullopt, std::nullopt, true), 1);
     EXPECT_EQ(skin.Busy, 1);
     EXPECT_TRUE(recorder.Updates.empty()) << "nothing is shown before the timer runs";
+    // Looked up after the repaint, which calls out: no record is held across it.
+    const WindowRecord& record = RecordOf(skin.WindowIndex);
     HDC target = layerAlpha == -1 ? record.WindowDc : record.PresentSurface.Dc;
     for (int tick = 1; tick <= 5; ++tick) {
       SendMessageA(host, WM_TIMER, FadeTimerId, 0);

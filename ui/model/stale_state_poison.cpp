@@ -20,15 +20,17 @@ constexpr unsigned char kPoison = 0xDB;
 // takes their place) before their memory is given back.
 constexpr std::size_t kQuarantined = 4096;
 
+// Never destroyed: skins still attached when the process ends call out from static
+// destructors, after function-local statics may be gone.
 template <typename Table>
 std::deque<Table>& OldTables() {
-  static std::deque<Table> tables;
-  return tables;
+  static auto* tables = new std::deque<Table>;
+  return *tables;
 }
 
 std::deque<void*>& OldRecords() {
-  static std::deque<void*> records;
-  return records;
+  static auto* records = new std::deque<void*>;
+  return *records;
 }
 
 void Quarantine(void* storage) {

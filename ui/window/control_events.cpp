@@ -9,8 +9,11 @@
 void SkinWindow::RaiseControlEvent(ControlEventRoutine routine, HWND window, const ControlRef& control) {
   const ResolvedControl target = Resolve(control);
   if (!routine || !target) return;
+  const int controlId = target.Control->ControlId;
+  HostedControl* const hosted = target.Control->Control;
+  const int kind = target.Control->Kind;
   CallingOut();
-  routine(window, target.Control->ControlId, target.Control->Control, target.Control->Kind);
+  routine(window, controlId, hosted, kind);
 }
 
 void SkinWindow::ShowSystemMenu(HWND window, LPARAM lParam) {

@@ -51,9 +51,10 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   BuildBackground(record(), m);
   if (OnBackgroundPainted) {
     const PaintedRoutine routine = OnBackgroundPainted;  // it may replace itself
-    const Surface& background = record().BackgroundSurface;
+    GpGraphics* const graphics = record().BackgroundSurface.Graphics;
+    HDC const dc = record().BackgroundSurface.Dc;
     CallingOut();
-    routine(window, background.Graphics, background.Dc, W, H);
+    routine(window, graphics, dc, W, H);
     if (superseded()) return 1;
   }
   BitBlt(record().FrameSurface.Dc, 0, 0, W, H, record().BackgroundSurface.Dc, 0, 0, SRCCOPY);
@@ -84,9 +85,10 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   if (superseded()) return 1;
   if (OnFramePainted) {
     const PaintedRoutine routine = OnFramePainted;  // it may replace itself
-    const Surface& background = record().BackgroundSurface;
+    GpGraphics* const graphics = record().BackgroundSurface.Graphics;
+    HDC const dc = record().BackgroundSurface.Dc;
     CallingOut();
-    routine(window, background.Graphics, background.Dc, W, H);
+    routine(window, graphics, dc, W, H);
     if (superseded()) return 1;
   }
   if (!PaintControls(record()) || superseded()) return 1;
