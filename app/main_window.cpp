@@ -40,9 +40,9 @@ bool HandlingClick = false;
 // not exist), which the dialog does not survive. The close therefore waits for the dialog.
 bool ChoosingPicture = false;
 bool CloseHeldBack = false;
-// True from the click on the repair button until its outcome has been shown. A close that
-// comes meanwhile (from another process, while the program started elevated still writes)
-// waits too: otherwise the outcome would never be told.
+// True while the repair runs, until its outcome is shown. A close that comes meanwhile (from
+// another process, while the program started elevated still writes) waits until the box of
+// the outcome has been shown and dismissed: otherwise the outcome would never be told.
 bool Repairing = false;
 // The procedure under MainWindowGuard: the skin's.
 WNDPROC SkinnedMainProcedure = nullptr;
@@ -61,18 +61,21 @@ LRESULT CALLBACK MainWindowGuard(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 void RepairAndReport() {
+  RepairOutcome outcome = RepairOutcome::RepairFailed;
   {
     Repairing = true;
     CloseHeldBack = false;
-    const ScopeExit reported{[] { Repairing = false; }};
-    const RepairMessage message = RepairMessageFor(LinkerConfigRepair());
-    MessageBoxOptions options;
-    options.ButtonSet = 0;
-    if (message.Caption) options.Caption = message.Caption;
-    options.IconKind = static_cast<int>(message.IconKind);
-    SkinMessageBox(MainWindowHandle, message.Text, options);
+    const ScopeExit repaired{[] { Repairing = false; }};
+    outcome = LinkerConfigRepair();
   }
-  if (CloseHeldBack) {
+  // A close while the box is up closes at once, the box with it: the outcome was shown.
+  const RepairMessage message = RepairMessageFor(outcome);
+  MessageBoxOptions options;
+  options.ButtonSet = 0;
+  if (message.Caption) options.Caption = message.Caption;
+  options.IconKind = static_cast<int>(message.IconKind);
+  SkinMessageBox(MainWindowHandle, message.Text, options);
+  if (CloseHeldBack && IsWindow(MainWindowHandle)) {
     // The outcome has been shown: the close that waited for it goes ahead.
     CloseHeldBack = false;
     PostMessageA(MainWindowHandle, WM_CLOSE, 0, 0);
