@@ -356,6 +356,12 @@ TEST_F(ControlPaintTest, APaintGivenUpLeavesTheFrameUnclipped) {
 // A control below a button whose paint handler lets the lowest control go and registers a
 // newcomer on top: the button moves down one place in the table while it paints.
 TEST_F(ControlPaintTest, HooksHearTheirControlsPlaceAfterItsHandlerAndAMovedControlIsStillPainted) {
+  // What the hook heard outlives the controls: removing them repaints the ones left.
+  struct Heard {
+    int Told;
+    int Has;
+  };
+  std::vector<Heard> heard;
   Skin();
   RecordingControl lowest;
   lowest.Register(host, MakeRectF(200, 100, 20, 20), ControlKind::Label);
@@ -378,11 +384,6 @@ TEST_F(ControlPaintTest, HooksHearTheirControlsPlaceAfterItsHandlerAndAMovedCont
     lowest.Destroy();
     newcomer.Register(host, MakeRectF(200, 100, 20, 20), ControlKind::Label);
   };
-  struct Heard {
-    int Told;
-    int Has;
-  };
-  std::vector<Heard> heard;
   below.SetEventHandler(WM_PAINT, [&](int windowIndex, int controlIndex, WPARAM, LPARAM, int) {
     heard.push_back({controlIndex, FindControl(windowIndex, below.GetId())});
   });

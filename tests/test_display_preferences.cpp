@@ -234,12 +234,11 @@ TEST_F(DisplayPreferencesTest, AnimationsOffShowEveryChangeAtOnce) {
     button.Create(host, "Fade", 40, 60, 140, 44);
     Given = {.Animations = animations};
     SendMessageA(host, WM_SETTINGCHANGE, kSetClientAreaAnimation, 0);
-    WindowRecord& record = RecordOf(skin.WindowIndex);
-    StopTimersOfControl(record, button.GetId());  // the fade of its first drawing
+    StopTimersOfControl(RecordOf(skin.WindowIndex), button.Self().Serial);  // the fade of its first drawing
 
     SendMessageA(host, WM_MOUSEMOVE, 0, MAKELPARAM(100, 80));
-    EXPECT_EQ(record.ControlTimers.empty(), !animations) << "a hover fade timer";
-    StopTimersOfControl(record, button.GetId());
+    EXPECT_EQ(RecordOf(skin.WindowIndex).ControlTimers.empty(), !animations) << "a hover fade timer";
+    StopTimersOfControl(RecordOf(skin.WindowIndex), button.Self().Serial);
 
     skin.Repaint(std::nullopt, std::nullopt, true);
     EXPECT_EQ(skin.Busy, animations ? 1 : 0) << "a fade-in";

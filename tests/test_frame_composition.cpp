@@ -180,11 +180,10 @@ TEST_F(FrameTest, RepaintLayersAndHandlers) {
   TestHostWindow host;
   skin.Create(host, {.ThemeColour = kTheme, .LayerAlpha = 255, .FixedSize = 1});
   control.Register(host, MakeRectF(100, 100, 20, 20), ControlKind::Label);
-  WindowRecord& record = RecordOf(skin.WindowIndex);
   skin.OnBackgroundPainted = [&](HWND window, GpGraphics* graphics, HDC dc, int w, int h) {
     EXPECT_EQ(window, host.Handle());
-    EXPECT_EQ(graphics, record.BackgroundSurface.Graphics);
-    EXPECT_EQ(dc, record.BackgroundSurface.Dc);
+    EXPECT_EQ(graphics, RecordOf(skin.WindowIndex).BackgroundSurface.Graphics);
+    EXPECT_EQ(dc, RecordOf(skin.WindowIndex).BackgroundSurface.Dc);
     EXPECT_EQ(w, 289);
     EXPECT_EQ(h, 206);
     EXPECT_EQ(skin.Busy, 1);
@@ -192,7 +191,7 @@ TEST_F(FrameTest, RepaintLayersAndHandlers) {
   };
   int paintsAtFrameHandler = -1;
   skin.OnFramePainted = [&](HWND, GpGraphics* graphics, HDC, int, int) {
-    EXPECT_EQ(graphics, record.BackgroundSurface.Graphics);
+    EXPECT_EQ(graphics, RecordOf(skin.WindowIndex).BackgroundSurface.Graphics);
     paintsAtFrameHandler = control.Count(WM_PAINT);
     calls.push_back("frame");
   };
@@ -203,7 +202,7 @@ TEST_F(FrameTest, RepaintLayersAndHandlers) {
   EXPECT_EQ(skin.Busy, 0);
 
   // The window icon is drawn at (m + 6, m + 6) into the background and the frame.
-  const std::uint32_t icon = SurfacePixel(record.BackgroundSurface, 19, 19);
+  const std::uint32_t icon = SurfacePixel(RecordOf(skin.WindowIndex).BackgroundSurface, 19, 19);
   EXPECT_NE(icon, Background(skin, 150, 150)) << "the plain background";
   EXPECT_EQ(Frame(skin, 19, 19), icon);
   EXPECT_EQ(skin.IconControl.GetBounds().X, 11);

@@ -549,7 +549,7 @@ TEST_F(TextTest, SetTextRestoresDrawsAndShowsTheTitle) {
   const Pixels shown = CaptionBand(skin);
   EXPECT_NE(shown, oldTitle);
   EXPECT_EQ(Changed(oldTitle, shown).Right, 204) << "the mark is gone; nothing right of the title rectangle changed";
-  EXPECT_EQ(Grab(record.PresentSurface, 0, 0, skin.WindowSize.Width, 40), shown) << "shown";
+  EXPECT_EQ(Grab(Record(skin).PresentSurface, 0, 0, skin.WindowSize.Width, 40), shown) << "shown";
 
   skin.DrawTitle("New title", true, false);
   EXPECT_EQ(CaptionBand(skin), shown) << "the same as a title drawn over the background";

@@ -33,8 +33,17 @@ VARIANT Child(long id) {
 std::vector<ChildInfo> ListChildren(IAccessible* object) {
   std::vector<ChildInfo> children;
   long count = 0;
-  if (FAILED(object->get_accChildCount(&count))) return children;
-  for (long id = 1; id <= count; ++id) {
+  if (FAILED(object->get_accChildCount(&count)) || count <= 0) return children;
+  // As a reader lists them: the ids come from the object, they are not places.
+  std::vector<VARIANT> listed(static_cast<std::size_t>(count));
+  long obtained = 0;
+  if (FAILED(AccessibleChildren(object, 0, count, listed.data(), &obtained))) return children;
+  for (long at = 0; at < obtained; ++at) {
+    if (listed[at].vt != VT_I4) {
+      VariantClear(&listed[at]);
+      continue;
+    }
+    const long id = listed[at].lVal;
     ChildInfo info;
     info.Id = id;
     info.Name = Text([&](BSTR* out) { return object->get_accName(Child(id), out); });

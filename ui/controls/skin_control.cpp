@@ -65,6 +65,7 @@ void SkinControl::Register(HWND host, const RectF& bounds, int kind, std::option
     record->Bounds = bounds;
     record->ControlId = id;
     record->Serial = NewControlSerial();
+    record->Ordinal = ++WindowTable[windowIndex - 1]->Registrations;
     record->Control = this;
     record->Kind = kind;
     record->Visible = visible.value_or(1);

@@ -20,6 +20,7 @@ struct ControlRecord {
   RectF Bounds{};              // client coordinates; replaced when the control moves
   int ControlId = 0;           // unique within the window
   SerialNumber Serial = 0;     // this registration's, never given to another one
+  long Ordinal = 0;            // 1 for the skin's first registration, 2 for the next, ...
   HostedControl* Control = nullptr;  // receives HandleMessage and ShowTip; passed to events
   int Kind = 0;                // ControlKind
   int Visible = 1;             // bit 0: shown, painted, hit-tested, receives messages
@@ -44,6 +45,7 @@ struct WindowRecord {
   int LayerAlpha = 0;          // -1: not layered; else layered with this background opacity
   HWND Hwnd = nullptr;
   SerialNumber Serial = 0;     // the skin's: each Create or Attach takes a new one
+  long Registrations = 0;      // controls registered under this skin so far
   WindowDcOwner WindowDc;      // GetDC of the window for its whole skinned life
   Surface PresentSurface;      // source of layered updates (layered windows, or after a fade)
   Surface BackgroundSurface;   // background colour, picture and icon

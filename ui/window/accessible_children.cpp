@@ -18,10 +18,7 @@ long AccessibleChildCount(int windowIndex) {
   return record ? static_cast<long>(record->ControlTable.size()) : 0;
 }
 
-long AccessibleChildId(const ControlRecord& control) {
-  constexpr SerialNumber kLargestChildId = 0x7FFFFFFF;
-  return control.Serial <= kLargestChildId ? static_cast<long>(control.Serial) : control.ControlId;
-}
+long AccessibleChildId(const ControlRecord& control) { return control.Ordinal; }
 
 int ControlIndexOfChild(int windowIndex, long child) {
   const WindowRecord* record = FindRecord(windowIndex);

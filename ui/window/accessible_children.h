@@ -2,9 +2,10 @@
 // The children are the controls of the window's control table, in its order (the Tab
 // order). A child's id stays the same while its control lives and never names another
 // control after it went (an event a reader receives late must not name a newcomer): it is
-// the serial of the control's registration, or, should that not fit a positive 32-bit
-// value, the control's id. Hiding or showing a control keeps every id, hidden controls read
-// as invisible.
+// the place of the control's registration among all registrations under the window's skin
+// (1 for the first). Controls made at once therefore read as 1 to N, as readers that count
+// children expect; a removed control's id is not given again while the skin lasts. Hiding
+// or showing a control keeps every id, hidden controls read as invisible.
 #pragma once
 
 #include "ui/window/accessible_snapshot.h"

@@ -22,6 +22,7 @@ namespace {
 // Spelled out: the import libraries' IID symbols differ between toolchains.
 constexpr IID kIidDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kIidEnumVariant = {0x00020404, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 constexpr unsigned kGbk = 936;
 
@@ -59,7 +60,10 @@ VARIANT ChildVariant(long child) {
 }
 
 // The IAccessible of one skinned window's client area.
-class WindowAccessible final : public IAccessible, public AccessibleConnection {
+// The object also enumerates its children: a child's id is not its place, so a client that
+// lists the children (AccessibleChildren) asks the object for their ids instead of counting
+// from 1.
+class WindowAccessible final : public IAccessible, public IEnumVARIANT, public AccessibleConnection {
  public:
   WindowAccessible(HWND window, SkinWindow* skin) : Hwnd(window), Host(skin), Reported(Snapshot()) {}
 
@@ -124,8 +128,51 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
       AddRef();
       return S_OK;
     }
+    if (IsEqualIID(iid, kIidEnumVariant)) {
+      *out = static_cast<IEnumVARIANT*>(this);
+      AddRef();
+      return S_OK;
+    }
     *out = nullptr;
     return E_NOINTERFACE;
+  }
+
+  // IEnumVARIANT: the ids of the controls, in the control table's order, read at each step.
+  HRESULT STDMETHODCALLTYPE Next(ULONG wanted, VARIANT* out, ULONG* fetched) override {
+    if (fetched) *fetched = 0;
+    if (!out) return E_POINTER;
+    SkinWindow* skin = Skin();
+    if (!skin) return CO_E_OBJNOTCONNECTED;
+    const long count = AccessibleChildCount(skin->WindowIndex);
+    ULONG given = 0;
+    while (given < wanted && EnumPosition < count) {
+      ++EnumPosition;
+      out[given++] = ChildVariant(AccessibleChildId(skin->WindowIndex, static_cast<int>(EnumPosition)));
+    }
+    if (fetched) *fetched = given;
+    return given == wanted ? S_OK : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE Skip(ULONG steps) override {
+    SkinWindow* skin = Skin();
+    if (!skin) return CO_E_OBJNOTCONNECTED;
+    const long count = AccessibleChildCount(skin->WindowIndex);
+    const long left = count - EnumPosition;
+    if (static_cast<ULONG>(left) < steps) {
+      EnumPosition = count;
+      return S_FALSE;
+    }
+    EnumPosition += static_cast<long>(steps);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Reset() override {
+    if (!Skin()) return CO_E_OBJNOTCONNECTED;
+    EnumPosition = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    return E_NOTIMPL;
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&References)); }
   ULONG STDMETHODCALLTYPE Release() override {
@@ -424,6 +471,7 @@ class WindowAccessible final : public IAccessible, public AccessibleConnection {
   HWND Hwnd;
   SkinWindow* Host;
   bool Reporting = false;
+  long EnumPosition = 0;  // children the enumeration has handed out
   LONG References = 1;
   AccessibleSnapshot Reported;  // what the last report told
 };
