@@ -10,22 +10,8 @@ ROOT=${MORVANE_WINE10_ROOT:-/var/lib/morvane/wine10-trixie}
 STAMP="$ROOT/.morvane-wine10-ready-1"
 [ -f "$STAMP" ] && exit 0
 
-need_root() {
-  if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null 2>&1; then sudo "$@"; else echo "needs root: $*" >&2; exit 1; fi
-  else
-    "$@"
-  fi
-}
-
-# The mirror the host's own apt uses (no host name lives in the project).
-mirror=$(
-  { grep -hs -E '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}'
-    grep -hs -E '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list |
-      sed -E 's/\[[^]]*\]//' | awk '{print $2}'
-  } 2>/dev/null | grep -E '/debian/?$' | head -n 1 || true)
-mirror=${mirror%/}
-[ -n "$mirror" ] || { echo "wine10-root: no Debian mirror in the host's apt sources" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/userland-common.sh"
+mirror=$(host_debian_mirror wine10-root)
 echo "wine10-root: making $ROOT from $mirror (takes ~2 minutes)"
 
 command -v mmdebstrap >/dev/null 2>&1 ||
