@@ -9,9 +9,10 @@
 
 #include "app/app_globals.h"
 #include "app/background_picker.h"
-#include "app/elevated_repair.h"
-#include "app/linker_config_repair.h"
-#include "app/message_box.h"
+#include "app/message_box/message_box.h"
+#include "app/repair/elevated_repair.h"
+#include "app/repair/linker_config_repair.h"
+#include "app/repair_message.h"
 #include "res/resource_ids.h"
 #include "ui/engine/embedded_resource.h"
 #include "ui/engine/scope_exit.h"
@@ -66,7 +67,9 @@ void RepairAndReport() {
     Repairing = true;
     CloseHeldBack = false;
     const ScopeExit repaired{[] { Repairing = false; }};
-    outcome = LinkerConfigRepair();
+    const RepairResult result = LinkerConfigRepair(MainWindowHandle);
+    RememberRepair(result);
+    outcome = result.Outcome;
   }
   // A close while the box is up closes at once, the box with it: the outcome was shown.
   const RepairMessage message = RepairMessageFor(outcome);

@@ -6,6 +6,7 @@
 
 #include "app/app_globals.h"
 #include "app/main_window.h"
+#include "app/message_box/message_box_objects.h"
 #include "res/resource_ids.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/engine_startup.h"

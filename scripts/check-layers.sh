@@ -1,27 +1,43 @@
 #!/usr/bin/env bash
 # The source folders depend on each other one way only:
-#   ui/engine -> ui/model -> ui/render -> ui/controls -> ui/window -> app
-# A file may include headers of its own folder and of the folders before it (and res/),
-# never of a folder after it. Prints every offending include and fails when there is one.
+#   ui/engine -> ui/model -> ui/render -> ui/controls -> ui/window -> app/message_box -> app
+#   ui/engine -> app/repair -> app
+# A file may include headers of its own folder and of the folders it stands on (and res/),
+# never of another: the repair, which writes a file with administrator rights, knows no
+# window and stands on ui/engine alone. Prints every offending include and fails when there
+# is one.
+# Usage: scripts/check-layers.sh [ROOT]   (ROOT: the checkout to look at; this one by default)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-layers=(ui/engine ui/model ui/render ui/controls ui/window app)
-rank() {
-  local i
-  for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }; done
-  echo -1
-}
+cd "${1:-$(dirname "$0")/..}"
+
+# Each folder, and the folders below it that its files may include.
+declare -A below=(
+  [ui/engine]=""
+  [ui/model]="ui/engine"
+  [ui/render]="ui/engine ui/model"
+  [ui/controls]="ui/engine ui/model ui/render"
+  [ui/window]="ui/engine ui/model ui/render ui/controls"
+  [app/repair]="ui/engine"
+  [app/message_box]="ui/engine ui/model ui/render ui/controls ui/window"
+  [app]="ui/engine ui/model ui/render ui/controls ui/window app/repair app/message_box"
+)
+order=(ui/engine ui/model ui/render ui/controls ui/window app/repair app/message_box app)
+
 status=0
-for dir in "${layers[@]}"; do
-  own=$(rank "$dir")
+for dir in "${order[@]}"; do
+  allowed=" $dir res ${below[$dir]} "
   while IFS=: read -r file _ header; do
     target=$(dirname "$header")
-    other=$(rank "$target")
-    if [ "$other" -gt "$own" ]; then
-      echo "layer violation: $file includes $header ($target stands above $dir)" >&2
-      status=1
-    fi
+    case "$allowed" in
+      *" $target "*) ;;
+      *)
+        if [ -n "${below[$target]+known}" ]; then
+          echo "layer violation: $file includes $header ($dir may use only:${below[$dir]:- nothing else})" >&2
+          status=1
+        fi
+        ;;
+    esac
   done < <(grep -Ho '^#include "[^"]*"' "$dir"/*.h "$dir"/*.cpp 2>/dev/null | sed 's/#include "\(.*\)"/\1/' | sed 's/:/::/')
 done
-[ "$status" = 0 ] && echo "layers: one-way (${layers[*]})"
+[ "$status" = 0 ] && echo "layers: one-way (${order[*]}; app/repair on ui/engine only)"
 exit $status

@@ -23,64 +23,12 @@
 
 #include "tests/support/accessible_client.h"
 #include "tests/support/automation_client.h"
+#include "tests/support/program_process.h"
 
 namespace {
 
-constexpr DWORD kWaitLimit = 20000;  // milliseconds for anything the program is to do
+constexpr DWORD kWaitLimit = kProgramWaitLimit;
 constexpr wchar_t kRepairName[] = L"一键定位";
-
-template <typename Condition>
-bool WaitUntil(Condition done, DWORD limit = kWaitLimit) {
-  for (DWORD waited = 0; waited < limit; waited += 20) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
-}
-
-// The build passes a Unix path; Wine maps the root to drive Z:.
-std::string WindowsPath(std::string path) {
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-struct WindowQuery {
-  DWORD ProcessId;
-  const char* ClassName;
-  const char* Title;
-  HWND Found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
-  auto& query = *reinterpret_cast<WindowQuery*>(parameter);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char name[64] = {};
-  char text[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  GetWindowTextA(window, text, sizeof text);
-  if (owner != query.ProcessId || !IsWindowVisible(window) || std::strcmp(name, query.ClassName) != 0 ||
-      std::strcmp(text, query.Title) != 0) {
-    return TRUE;
-  }
-  query.Found = window;
-  return FALSE;
-}
-
-HWND FindProcessWindow(DWORD processId, const char* className, const char* title) {
-  WindowQuery query{processId, className, title, nullptr};
-  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
-  return query.Found;
-}
-
-void PostKey(HWND window, UINT key) {
-  const LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16);
-  PostMessageA(window, WM_KEYDOWN, key, down);
-  PostMessageA(window, WM_KEYUP, key, down | static_cast<LPARAM>(0xC0000000u));
-}
 
 // A COM pointer of the client, released with it.
 template <typename Interface>
@@ -240,17 +188,7 @@ class AutomationClientTest : public testing::Test {
                                              uia::kIidAutomation, reinterpret_cast<void**>(automation_.Out()));
     ASSERT_EQ(created, S_OK) << "no UI Automation client in this Wine";
 
-    std::string command = WindowsPath(MORVANE_EXE_PATH);
-    command.insert(0, 1, '"').push_back('"');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process_))
-        << "error " << GetLastError() << " starting " << command;
-    ASSERT_TRUE(WaitUntil([&] {
-      return (main_ = FindProcessWindow(process_.dwProcessId, "MorvaneMainWindow", "Morvane")) != nullptr;
-    })) << "no window \"Morvane\" appeared";
-    WaitForInputIdle(process_.hProcess, 10000);
+    ASSERT_TRUE(StartProgram(&process_, &main_));
     ASSERT_EQ(automation_->ElementFromHandle(main_, window_.Out()), S_OK);
     ASSERT_TRUE(window_);
   }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/high_contrast_schemes.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/controls/skin_button.h"
@@ -27,25 +28,13 @@
 
 namespace {
 
-// System colours no picture or default look of the library comes near, 0x00BBGGRR.
-constexpr HighContrastColours kColours{
-    .Window = RGB(250, 250, 205),
-    .WindowText = RGB(20, 0, 120),
-    .ButtonFace = RGB(190, 235, 190),
-    .ButtonText = RGB(110, 0, 0),
-    .Highlight = RGB(0, 128, 128),
-    .HighlightText = RGB(255, 255, 0),
-    .GrayText = RGB(150, 100, 50),
-    .WindowFrame = RGB(255, 0, 255),
-};
-
 // Not in the headers of the oldest system the program builds for.
 constexpr WPARAM kSetClientAreaAnimation = 0x1043;
 
 DisplayPreferences Given;
 DisplayPreferences GivenPreferences() { return Given; }
 
-DisplayPreferences HighContrast() { return {.HighContrast = true, .Colours = kColours}; }
+DisplayPreferences HighContrast() { return {.HighContrast = true, .Colours = kDistinctHighContrast}; }
 
 // The stored pixels of a surface, top row first.
 std::vector<std::uint32_t> Pixels(const Surface& surface, int width, int height) {
@@ -61,8 +50,8 @@ int Channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) &
 // True when the opaque pixel `p` lies on the line between two of the system colours (an
 // anti-aliased edge between them), or on one of them, within rounding.
 bool IsSystemBlend(std::uint32_t p) {
-  const COLORREF all[] = {kColours.Window,    kColours.WindowText,    kColours.ButtonFace, kColours.ButtonText,
-                          kColours.Highlight, kColours.HighlightText, kColours.GrayText,   kColours.WindowFrame};
+  const COLORREF all[] = {kDistinctHighContrast.Window,    kDistinctHighContrast.WindowText,    kDistinctHighContrast.ButtonFace, kDistinctHighContrast.ButtonText,
+                          kDistinctHighContrast.Highlight, kDistinctHighContrast.HighlightText, kDistinctHighContrast.GrayText,   kDistinctHighContrast.WindowFrame};
   const double px[] = {double(Channel(p, 16)), double(Channel(p, 8)), double(Channel(p, 0))};
   for (COLORREF a : all) {
     for (COLORREF b : all) {
@@ -148,8 +137,8 @@ TEST_F(DisplayPreferencesTest, HighContrastDrawsOnlySystemColoursOnAnOpaqueLayer
   EXPECT_EQ(frame.Foreign, 0) << "pixels of the picture or of the default look";
   EXPECT_EQ(frame.Translucent, 0);
   // Every look is there: background, caption text, faces, highlight, grey, border, focus.
-  for (COLORREF colour : {kColours.Window, kColours.WindowText, kColours.ButtonFace, kColours.ButtonText,
-                          kColours.Highlight, kColours.HighlightText, kColours.GrayText, kColours.WindowFrame}) {
+  for (COLORREF colour : {kDistinctHighContrast.Window, kDistinctHighContrast.WindowText, kDistinctHighContrast.ButtonFace, kDistinctHighContrast.ButtonText,
+                          kDistinctHighContrast.Highlight, kDistinctHighContrast.HighlightText, kDistinctHighContrast.GrayText, kDistinctHighContrast.WindowFrame}) {
     EXPECT_TRUE(frame.Exact.count(colour)) << std::hex << "colour 0x" << colour << " missing";
   }
   // The focus rectangle: a solid line of the button's text colour 3 pixels inside it.

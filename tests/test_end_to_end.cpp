@@ -21,6 +21,7 @@
 
 #include "tests/support/accessible_client.h"
 #include "tests/support/file_association.h"
+#include "tests/support/program_process.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/test_support.h"
 #include "ui/model/window_state.h"
@@ -39,49 +40,7 @@ constexpr wchar_t kSkinName[] = L"换肤";
 
 constexpr const char* kProgId = Association::kProgId;
 constexpr char kBoxCaption[] = "提示：";
-constexpr DWORD kWaitLimit = 20000;  // milliseconds for anything the program is to do
-
-// The build passes a Unix path; Wine maps the root to drive Z:.
-std::string WindowsPath(std::string path) {
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-template <typename Condition>
-bool WaitUntil(Condition done, DWORD limit = kWaitLimit) {
-  for (DWORD waited = 0; waited < limit; waited += 20) {
-    if (done()) return true;
-    Sleep(20);
-  }
-  return done();
-}
-
-struct WindowQuery {
-  DWORD ProcessId;
-  const char* ClassName;
-  const char* Title;  // null: any
-  HWND Found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
-  auto& query = *reinterpret_cast<WindowQuery*>(parameter);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != query.ProcessId || !IsWindowVisible(window)) return TRUE;
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  if (std::strcmp(name, query.ClassName) != 0) return TRUE;
-  if (query.Title) {
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof text);
-    if (std::strcmp(text, query.Title) != 0) return TRUE;
-  }
-  query.Found = window;
-  return FALSE;
-}
+constexpr DWORD kWaitLimit = kProgramWaitLimit;
 
 struct OwnedQuery {
   HWND Owner;
@@ -102,24 +61,11 @@ HWND OwnedWindow(HWND owner) {
   return query.Found;
 }
 
-// A visible top-level window of process `processId` of class `className` (and with `title`).
-HWND FindProcessWindow(DWORD processId, const char* className, const char* title = nullptr) {
-  WindowQuery query{processId, className, title, nullptr};
-  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
-  return query.Found;
-}
-
 void PostClick(HWND window, POINT at) {
   const LPARAM where = MAKELPARAM(at.x, at.y);
   PostMessageA(window, WM_MOUSEMOVE, 0, where);
   PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
   PostMessageA(window, WM_LBUTTONUP, 0, where);
-}
-
-void PostKey(HWND window, UINT key) {
-  const LPARAM down = 1 | (static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16);
-  PostMessageA(window, WM_KEYDOWN, key, down);
-  PostMessageA(window, WM_KEYUP, key, down | static_cast<LPARAM>(0xC0000000u));
 }
 
 struct ReleaseObject {
@@ -193,20 +139,7 @@ class Program {
   }
 
   // Starts it and waits for its main window to take input.
-  testing::AssertionResult Start() {
-    std::string command = WindowsPath(MORVANE_EXE_PATH);
-    command.insert(0, 1, '"').push_back('"');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
-      return testing::AssertionFailure() << "error " << GetLastError() << " starting " << command;
-    }
-    if (!WaitUntil([&] { return (main_ = FindProcessWindow(Id(), "MorvaneMainWindow", "Morvane")) != nullptr; })) {
-      return testing::AssertionFailure() << "no window \"Morvane\" appeared";
-    }
-    WaitForInputIdle(process_.hProcess, 10000);
-    return testing::AssertionSuccess();
-  }
+  testing::AssertionResult Start() { return StartProgram(&process_, &main_); }
 
   // Moves the main window, as a user may, to a part of the screen where other test programs
   // place no windows, and keeps it above them: what the screen shows there is the program's.

@@ -16,15 +16,23 @@
 #include <vector>
 
 #include "app/app_globals.h"
-#include "app/ide_command.h"
-#include "app/link_ini_keep.h"
-#include "app/link_ini_text.h"
-#include "app/link_ini_writer.h"
-#include "app/linker_config_repair.h"
-#include "app/registry_text.h"
+#include "app/repair/ide_command.h"
+#include "app/repair/link_ini_keep.h"
+#include "app/repair/link_ini_text.h"
+#include "app/repair/link_ini_writer.h"
+#include "app/repair/linker_config_repair.h"
+#include "app/repair/registry_text.h"
+#include "app/repair_message.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+// A repair as the main window runs it: what it found goes to the program's globals.
+RepairOutcome RepairAsTheWindowDoes() {
+  const RepairResult result = LinkerConfigRepair(nullptr);
+  RememberRepair(result);
+  return result.Outcome;
+}
 
 constexpr char kProgId[] = "Morvane.TestFile";
 constexpr char kCommandKey[] = "Morvane.TestFile\\Shell\\Open\\Command";
@@ -234,7 +242,7 @@ class LinkerConfigTest : public testing::Test {
 
   // A RepairFailed case: the old link.ini is unchanged and nothing was added beside it.
   void ExpectFailedAndUnchanged(const std::string& ide) {
-    EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
+    EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::RepairFailed);
     EXPECT_EQ(ReadBytes(ide + "tools\\link.ini"), kOldContents);
     EXPECT_EQ(ListDirectory(ide + "tools\\"), std::vector<std::string>{"link.ini"});
   }
@@ -317,7 +325,7 @@ TEST_P(OpenCommandTest, Repairs) {
   }
   Associate(command, row.Type, row.Terminated);
 
-  const RepairOutcome outcome = LinkerConfigRepair();
+  const RepairOutcome outcome = RepairAsTheWindowDoes();
 
   EXPECT_EQ(outcome, row.Outcome);
   if (row.Outcome == RepairOutcome::Repaired) {
@@ -339,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, OpenCommandTest, testing::ValuesIn(kCommandRo
 TEST_F(LinkerConfigTest, NoAssociationWritesNothing) {
   const std::string ide = MakeIde();
   EXPECT_FALSE(FindIdeDirectory().has_value());
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::NotInstalled);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::NotInstalled);
   ExpectPathsUntouched();
   EXPECT_TRUE(ListDirectory(ide + "tools\\").empty());
 }
@@ -356,7 +364,7 @@ TEST_F(LinkerConfigTest, ProgramWithSlashesNeverWritesInTheCurrentDirectory) {
   std::replace(slashed.begin(), slashed.end(), '\\', '/');
   Associate("\"" + slashed + "ide.exe\" \"%1\"");
 
-  const RepairOutcome outcome = LinkerConfigRepair();
+  const RepairOutcome outcome = RepairAsTheWindowDoes();
   SetCurrentDirectoryA(previous);
 
   EXPECT_EQ(outcome, RepairOutcome::Repaired);
@@ -371,7 +379,7 @@ TEST_F(LinkerConfigTest, ProgramWithoutBackslashUsesCurrentDirectory) {
   ASSERT_TRUE(SetCurrentDirectoryA(ide.c_str()));
   Associate("ide.exe %1");
 
-  const RepairOutcome outcome = LinkerConfigRepair();
+  const RepairOutcome outcome = RepairAsTheWindowDoes();
   SetCurrentDirectoryA(previous);
 
   EXPECT_EQ(outcome, RepairOutcome::Repaired);
@@ -430,10 +438,10 @@ TEST_F(LinkerConfigTest, AssociationWithoutUsableProgIdIsNotInstalled) {
   HKEY bare = nullptr;  // .e without a default value
   ASSERT_EQ(RegCreateKeyExA(classes_, ".e", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &bare, nullptr), ERROR_SUCCESS);
   RegCloseKey(bare);
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::NotInstalled);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::NotInstalled);
 
   SetDefault(".e", REG_BINARY, kProgId);  // present, but not text
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::NotInstalled);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::NotInstalled);
 
   ExpectPathsUntouched();
   EXPECT_TRUE(ListDirectory(ide + "tools\\").empty());
@@ -454,9 +462,9 @@ TEST_F(LinkerConfigTest, RepairedFileEqualsGoldenAndRepeats) {
   const std::vector<std::uint8_t> golden = ReadSourceFile("tests/golden/link.ini");
   const std::string expected(golden.begin(), golden.end());
 
-  const RepairOutcome first = LinkerConfigRepair();
+  const RepairOutcome first = RepairAsTheWindowDoes();
   const std::string firstBytes = ReadBytes(ide + "tools\\link.ini");
-  const RepairOutcome second = LinkerConfigRepair();
+  const RepairOutcome second = RepairAsTheWindowDoes();
   const std::string secondBytes = ReadBytes(ide + "tools\\link.ini");
   const std::vector<std::string> tools = ListDirectory(ide + "tools\\");
   RemoveTree(ide);
@@ -487,7 +495,7 @@ TEST_F(LinkerConfigTest, ReplacesLongerFileWholeAndKeepsItsAttributes) {
     ASSERT_TRUE(SetFileAttributesA(ini.c_str(), carried));
     Associate("\"" + ide + "ide.exe\" \"%1\"");
 
-    EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+    EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
     EXPECT_EQ(ReadBytes(ini), ComposeLinkIni(ide + "VC98linker\\Bin\\link.exe"));
     EXPECT_EQ(ListDirectory(ide + "tools\\"), std::vector<std::string>{"link.ini"});
     if (attributesKept) {
@@ -511,7 +519,7 @@ TEST_F(LinkerConfigTest, LinkIniNeverMissingWhileReplaced) {
   const HANDLE watcher = CreateThread(nullptr, 0, WatchForMissingFile, &watch, 0, nullptr);
   ASSERT_NE(watcher, nullptr);
   int repaired = 0;
-  for (int round = 0; round < 150; ++round) repaired += LinkerConfigRepair() == RepairOutcome::Repaired;
+  for (int round = 0; round < 150; ++round) repaired += RepairAsTheWindowDoes() == RepairOutcome::Repaired;
   watch.Done = true;
   WaitForSingleObject(watcher, INFINITE);
   CloseHandle(watcher);
@@ -537,7 +545,7 @@ TEST_F(LinkerConfigTest, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
   ASSERT_TRUE(CreateDirectoryA((tools + "link~abd").c_str(), nullptr));
   Associate("\"" + ide + "ide.exe\" \"%1\"");
 
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
 
   std::vector<std::string> expected = others;
   expected.push_back("link.ini");
@@ -575,7 +583,7 @@ TEST_F(LinkerConfigTest, SwapsNearTheLongestPath) {
 TEST_F(LinkerConfigTest, IniReaderFindsTheLinker) {
   const std::string ide = MakeIde("\xD2\xD7 \x9c\x5c\\");  // 易 淺: blank and trail byte 0x5C
   Associate("\"" + ide + "ide.exe\" \"%1\"");
-  ASSERT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  ASSERT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
 
   const std::string ini = ide + "tools\\link.ini";
   std::vector<char> value(4096);
@@ -609,7 +617,7 @@ class RepairFailureTest : public LinkerConfigTest {
 TEST_F(RepairFailureTest, LinkIniHeldOpenWithoutSharing) {
   HANDLE held = CreateFileA((ide_ + "tools\\link.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::RepairFailed);
   CloseHandle(held);
   EXPECT_EQ(ReadBytes(ide_ + "tools\\link.ini"), kOldContents);
   EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
@@ -634,14 +642,14 @@ TEST_F(RepairFailureTest, LinkerMissing) {
 
   // Without an old file, none is made.
   ASSERT_TRUE(DeleteFileA((ide_ + "tools\\link.ini").c_str()));
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::RepairFailed);
   EXPECT_TRUE(ListDirectory(ide_ + "tools\\").empty());
 }
 
 TEST_F(RepairFailureTest, ToolsDirectoryMissing) {
   const std::string ide = MakeIde("Other\\", "ide.exe", false);
   Associate("\"" + ide + "ide.exe\" \"%1\"");
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::RepairFailed);
   EXPECT_EQ(IdeDirectory, ide);
   EXPECT_EQ(ListDirectory(ide), (std::vector<std::string>{"VC98linker", "ide.exe"}));
 }
@@ -729,7 +737,7 @@ TEST_F(RepairFailureTest, FailedFirstWriteLeavesNoFile) {
     SetLastError(ERROR_WRITE_FAULT);
     return FALSE;
   };
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::RepairFailed);
   EXPECT_TRUE(ListDirectory(ide_ + "tools\\").empty());
 }
 
@@ -759,7 +767,7 @@ TEST_F(RepairFailureTest, FailedSwaps) {
     steps.Moves = 0;
     link_ini_writer_detail::Move = row.Move;
 
-    EXPECT_EQ(LinkerConfigRepair(), row.Outcome);
+    EXPECT_EQ(RepairAsTheWindowDoes(), row.Outcome);
     const std::vector<std::string> names = ListDirectory(tools);
     ASSERT_EQ(names.size(), 1u);
     switch (row.Result) {
@@ -807,7 +815,7 @@ TEST_F(RepairFailureTest, NoFileMayBeAddedBesideLinkIni) {
     if (row.OldContents) WriteBytes(ini, row.OldContents);
     link_ini_writer_detail::Write = row.Write ? row.Write : originalWrite_;
 
-    EXPECT_EQ(LinkerConfigRepair(), row.Outcome);
+    EXPECT_EQ(RepairAsTheWindowDoes(), row.Outcome);
     if (row.NewContents) {
       EXPECT_EQ(ReadBytes(ini), ComposeLinkIni(ide_ + "VC98linker\\Bin\\link.exe"));
     }
@@ -869,21 +877,21 @@ TEST_F(LinkerConfigTest, AVirtualStoreCopyIsUpdatedOnlyWhenItExists) {
   ASSERT_TRUE(SetEnvironmentVariableA("LOCALAPPDATA", local.substr(0, local.size() - 1).c_str()));
   const std::string expected = ComposeLinkIni(ide + "VC98linker\\Bin\\link.exe");
 
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
   EXPECT_TRUE(ListDirectory(local).empty()) << "a copy was made";
 
   const std::string copyDirectory = "VirtualStore\\" + ide.substr(3) + "tools\\";
   MakeDirectories(local, copyDirectory);
   const std::string copy = local + copyDirectory + "link.ini";
   WriteBytes(copy, kOldContents);
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
   EXPECT_EQ(ReadBytes(copy), expected);
   EXPECT_EQ(ListDirectory(local + copyDirectory), std::vector<std::string>{"link.ini"});
 
   // A copy that keeps its old bytes leaves the IDE reading them: no success.
   WriteBytes(copy, kOldContents);
   ASSERT_TRUE(SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::RepairFailed);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::RepairFailed);
   SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadBytes(copy), kOldContents);
 }
@@ -900,7 +908,7 @@ TEST_F(LinkerConfigTest, TheUsersEntriesAreKept) {
        {entries, std::string(kOldContents), entries + std::string("\0", 1),
         entries + ";" + std::string(1024 * 1024, 'x') + "\r\n"}) {
     WriteBytes(ini, old);
-    EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+    EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
     EXPECT_EQ(ReadBytes(ini), ComposeLinkIniKeeping(linker, old));
   }
   EXPECT_NE(ComposeLinkIniKeeping(linker, entries), ComposeLinkIni(linker));
@@ -919,10 +927,10 @@ TEST_F(LinkerConfigTest, ConcurrentRepairsEachSucceed) {
   const std::string others = tools + "link~5a5";
   HANDLE held = CreateFileA(others.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
   EXPECT_TRUE(Exists(others)) << "another run's temporary file was deleted";
   CloseHandle(held);
-  EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
   EXPECT_EQ(ListDirectory(tools), std::vector<std::string>{"link.ini"}) << "a leftover stayed";
 
   std::vector<ConcurrentRun> runs(kConcurrentRuns, ConcurrentRun{ini});
@@ -957,7 +965,7 @@ TEST_F(LinkerConfigTest, AVirtualStoreCopyBelongsToTheSystemVolumeAndTheLongPath
   const bool shortNames = shortLength > 0 && shortIde != ide;
   if (shortNames) {
     Associate("\"" + shortIde + "ide.exe\" \"%1\"");
-    EXPECT_EQ(LinkerConfigRepair(), RepairOutcome::Repaired);
+    EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
     EXPECT_EQ(ReadBytes(copy), ComposeLinkIni(shortIde + "VC98linker\\Bin\\link.exe"));
   }
 
@@ -976,7 +984,7 @@ TEST_F(LinkerConfigTest, AVirtualStoreCopyBelongsToTheSystemVolumeAndTheLongPath
   WriteBytes(local + otherCopyDirectory + "link.ini", kOldContents);
   Associate("\"" + elsewhere + "ide.exe\" \"%1\"");
 
-  const RepairOutcome outcome = LinkerConfigRepair();
+  const RepairOutcome outcome = RepairAsTheWindowDoes();
   const std::string written = ReadBytes(elsewhere + "tools\\link.ini");
   const std::string otherCopy = ReadBytes(local + otherCopyDirectory + "link.ini");
   RemoveTree(base);

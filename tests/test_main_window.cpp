@@ -14,10 +14,11 @@
 
 #include "app/app_globals.h"
 #include "app/background_picker.h"
-#include "app/link_ini_text.h"
-#include "app/linker_config_repair.h"
 #include "app/main_window.h"
+#include "app/message_box/message_box_objects.h"
 #include "app/program_main.h"
+#include "app/repair/link_ini_text.h"
+#include "app/repair_message.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"

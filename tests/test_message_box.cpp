@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_globals.h"
-#include "app/message_box.h"
-#include "app/message_box_routines.h"
+#include "app/message_box/message_box.h"
+#include "app/message_box/message_box_objects.h"
+#include "app/message_box/message_box_routines.h"
 #include "res/resource_ids.h"
 #include "tests/support/accessible_client.h"
 #include "tests/support/skin_test_window.h"

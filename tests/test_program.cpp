@@ -7,37 +7,11 @@
 
 #include "app/app_globals.h"
 #include "app/program_main.h"
+#include "tests/support/program_process.h"
 #include "tests/support/test_support.h"
 #include "ui/model/window_model.h"
 
 namespace {
-
-// The build passes a Unix path; Wine maps the root to drive Z:.
-std::string WindowsPath(std::string path) {
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-struct FoundWindow {
-  DWORD processId;
-  HWND window;
-};
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
-  auto* found = reinterpret_cast<FoundWindow*>(lParam);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char title[64] = {};
-  GetWindowTextA(window, title, sizeof title);
-  if (owner == found->processId && std::string(title) == "Morvane" && IsWindowVisible(window)) {
-    found->window = window;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 std::string ResourceText(HMODULE module, LPCSTR type, LPCSTR name) {
   HRSRC info = FindResourceA(module, name, type);
@@ -49,7 +23,7 @@ std::string ResourceText(HMODULE module, LPCSTR type, LPCSTR name) {
 }  // namespace
 
 TEST(Program, ExecutableCarriesIconPicturesVersionAndManifest) {
-  HMODULE exe = LoadLibraryExA(WindowsPath(MORVANE_EXE_PATH).c_str(), nullptr,
+  HMODULE exe = LoadLibraryExA(ProgramExeWindowsPath().c_str(), nullptr,
                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(exe, nullptr);
   const std::string group = ResourceText(exe, MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, MAKEINTRESOURCEA(1));
@@ -95,34 +69,21 @@ TEST(Program, MainWindowIsSkinnedAndCarriesTheProgramIcon) {
 }
 
 TEST(Program, ShowsItsMainWindowAndExitsCleanlyWhenClosed) {
-  std::string command = WindowsPath(MORVANE_EXE_PATH);
-  command.insert(0, 1, '"').push_back('"');
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process))
-      << "error " << GetLastError() << " starting " << command;
-
-  FoundWindow found{process.dwProcessId, nullptr};
-  for (int i = 0; i < 200 && !found.window; ++i) {
-    Sleep(50);
-    EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
-  }
-  ASSERT_NE(found.window, nullptr) << "no window \"Morvane\" appeared";
-  // Measured once the program has skinned its window and waits for input. Its windows are
-  // managed by the X window system in the test prefix (Wine's default), as on a desktop.
-  WaitForInputIdle(process.hProcess, 10000);
+  HWND main = nullptr;
+  ASSERT_TRUE(StartProgram(&process, &main));
+  // Its windows are managed by the X window system in the test prefix (Wine's default), as
+  // on a desktop.
 
   RECT rect{};
-  GetWindowRect(found.window, &rect);
+  GetWindowRect(main, &rect);
   EXPECT_EQ(rect.left, 50);
   EXPECT_EQ(rect.top, 50);
   EXPECT_EQ(rect.right - rect.left, 289);
   EXPECT_EQ(rect.bottom - rect.top, 206);
-  EXPECT_FALSE(GetWindowLongPtrA(found.window, GWL_STYLE) & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(GetWindowLongPtrA(main, GWL_STYLE) & WS_MAXIMIZEBOX);
 
-  PostMessageA(found.window, WM_CLOSE, 0, 0);
+  PostMessageA(main, WM_CLOSE, 0, 0);
   ASSERT_EQ(WaitForSingleObject(process.hProcess, 15000), WAIT_OBJECT_0) << "the program did not exit";
   DWORD exitCode = 1;
   GetExitCodeProcess(process.hProcess, &exitCode);
@@ -141,26 +102,17 @@ TEST(Program, ExitsWhenClosedWhileAModalLoopHoldsTheCaption) {
   };
   for (const Case c : {Case{"held on the caption", WM_NCLBUTTONDOWN}, Case{"double click", WM_NCLBUTTONDBLCLK}}) {
     SCOPED_TRACE(c.Name);
-    std::string command = WindowsPath(MORVANE_EXE_PATH);
-    command.insert(0, 1, '"').push_back('"');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
-    FoundWindow found{process.dwProcessId, nullptr};
-    for (int i = 0; i < 200 && !found.window; ++i) {
-      Sleep(50);
-      EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&found));
-    }
-    EXPECT_NE(found.window, nullptr) << "no window \"Morvane\" appeared";
-    if (found.window) {
-      WaitForInputIdle(process.hProcess, 10000);
+    HWND main = nullptr;
+    const testing::AssertionResult started = StartProgram(&process, &main);
+    EXPECT_TRUE(started);
+    if (!process.hProcess) continue;
+    if (started) {
       RECT rect{};
-      GetWindowRect(found.window, &rect);
+      GetWindowRect(main, &rect);
       const LPARAM onCaption = MAKELPARAM(rect.left + 100, rect.top + 10);
-      PostMessageA(found.window, c.Press, HTCAPTION, onCaption);
-      PostMessageA(found.window, WM_CLOSE, 0, 0);
+      PostMessageA(main, c.Press, HTCAPTION, onCaption);
+      PostMessageA(main, WM_CLOSE, 0, 0);
     }
     const bool exited = WaitForSingleObject(process.hProcess, 15000) == WAIT_OBJECT_0;
     if (!exited) TerminateProcess(process.hProcess, 3);

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "app/app_globals.h"
-#include "app/linker_config_repair.h"
-#include "app/message_box.h"
+#include "app/message_box/message_box.h"
 #include "app/program_main.h"
+#include "app/repair_message.h"
 #include "res/resource_ids.h"
+#include "tests/support/high_contrast_schemes.h"
 #include "ui/engine/display_preferences.h"
 #include "ui/engine/embedded_resource.h"
 #include "ui/engine/engine_startup.h"
@@ -176,17 +177,6 @@ void ProgramSnapshots(const std::string& directory, const std::string& suffix = 
 DisplayPreferences SnapshotPreferences;
 DisplayPreferences GivenPreferences() { return SnapshotPreferences; }
 
-constexpr HighContrastColours kBlackScheme{
-    .Window = RGB(0, 0, 0),
-    .WindowText = RGB(255, 255, 255),
-    .ButtonFace = RGB(0, 0, 0),
-    .ButtonText = RGB(255, 255, 255),
-    .Highlight = RGB(26, 235, 255),
-    .HighlightText = RGB(0, 0, 0),
-    .GrayText = RGB(63, 242, 63),
-    .WindowFrame = RGB(255, 255, 255),
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,7 +212,7 @@ int main(int argc, char** argv) {
   ControlsSnapshot(directory, picture);
   ProgramSnapshots(directory);
 
-  SnapshotPreferences = {.HighContrast = true, .Colours = kBlackScheme};
+  SnapshotPreferences = {.HighContrast = true, .Colours = kBlackHighContrast};
   SetDisplayPreferencesSource(GivenPreferences);
   ControlsSnapshot(directory, picture, "-high-contrast");
   ProgramSnapshots(directory, "-high-contrast");

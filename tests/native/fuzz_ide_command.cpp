@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ide_command.h"
+#include "app/repair/ide_command.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/link_ini_keep.h"
+#include "app/repair/link_ini_keep.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Compiled with -fexec-charset=GBK, like the program.
-#include "app/link_ini_keep.h"
+#include "app/repair/link_ini_keep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Compiled with -fexec-charset=GBK, like the program: the Chinese literals
 // here are GBK bytes.
-#include "app/link_ini_text.h"
+#include "app/repair/link_ini_text.h"
 
 #include <gtest/gtest.h>
 

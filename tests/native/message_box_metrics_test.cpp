@@ -2,7 +2,7 @@
 // (Button sets and their captions are checked on the real box.)
 #include <gtest/gtest.h>
 
-#include "app/message_box_metrics.h"
+#include "app/message_box/message_box_metrics.h"
 
 TEST(MessageBoxMetrics, IconKindsPickTheirSpriteCell) {
   const int cases[][2] = {{16, 0}, {48, 40}, {32, 80}, {64, 120}, {128, 160}, {1, 0}, {-64, 0}, {0, -1}};

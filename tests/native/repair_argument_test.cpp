@@ -1,4 +1,4 @@
-#include "app/repair_argument.h"
+#include "app/repair/repair_argument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/virtual_store_path.h"
+#include "app/repair/virtual_store_path.h"
 
 #include <gtest/gtest.h>
 

@@ -79,11 +79,3 @@ TestTurn::~TestTurn() {
   if (mutex_) CloseHandle(mutex_);
 }
 
-std::string ProgramExeWindowsPath() {
-  std::string path = MORVANE_EXE_PATH;
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}

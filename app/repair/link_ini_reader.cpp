@@ -1,6 +1,6 @@
-#include "app/link_ini_reader.h"
+#include "app/repair/link_ini_reader.h"
 
-#include "app/link_ini_keep.h"
+#include "app/repair/link_ini_keep.h"
 #include "ui/engine/win32_owners.h"
 
 OldFileRead ReadOldLinkIni(const std::string& path, std::string* bytes, bool refuseLinks) {

@@ -1,8 +1,8 @@
-#include "app/link_ini_writer.h"
+#include "app/repair/link_ini_writer.h"
 
 #include <algorithm>
 
-#include "app/ide_command.h"
+#include "app/repair/ide_command.h"
 #include "ui/engine/win32_owners.h"
 
 namespace link_ini_writer_detail {

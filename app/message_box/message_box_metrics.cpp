@@ -1,4 +1,4 @@
-#include "app/message_box_metrics.h"
+#include "app/message_box/message_box_metrics.h"
 
 namespace {
 

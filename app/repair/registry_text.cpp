@@ -1,4 +1,4 @@
-#include "app/registry_text.h"
+#include "app/repair/registry_text.h"
 
 #include <vector>
 

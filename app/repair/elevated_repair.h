@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "app/repair_argument.h"
-#include "app/repair_outcome.h"
+#include "app/repair/repair_argument.h"
+#include "app/repair/repair_outcome.h"
 
 // The exit codes of a repair-only run, one per outcome. Any other code (a crash, an
 // ended process) reads as RepairFailed.
@@ -37,11 +37,12 @@ bool TokenMayElevate(const TokenRights& rights);
 // absolute path on a drive that is not a network drive (elevation adds no rights on a share).
 bool MayAskForElevation(const std::string& ideDirectory);
 
-// Starts this program elevated with RepairArguments(ideDirectory) and waits for it, with
-// this thread's windows disabled and still painting; returns the outcome it reports, where
+// Starts this program elevated with RepairArguments(ideDirectory), the system's prompt owned
+// by `promptOwner` (may be null), and waits for it, with this thread's windows disabled and
+// still painting; returns the outcome it reports, where
 // only Repaired is taken: any other code is RepairFailed. When the user declines or the
 // start fails, the outcome is RepairFailed (nothing was written).
-RepairOutcome RepairElevated(const std::string& ideDirectory);
+RepairOutcome RepairElevated(const std::string& ideDirectory, HWND promptOwner);
 
 // True while RepairElevated waits for the program it started.
 bool IsWaitingForElevatedRepair();

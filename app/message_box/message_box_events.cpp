@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_globals.h"
-#include "app/message_box_routines.h"
+#include "app/message_box/message_box_objects.h"
+#include "app/message_box/message_box_routines.h"
 #include "ui/model/control_ref.h"
 
 namespace {

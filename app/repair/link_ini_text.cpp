@@ -1,6 +1,6 @@
 // This file holds Chinese text; it is compiled with
 // -finput-charset=UTF-8 -fexec-charset=GBK so the literals are GBK bytes.
-#include "app/link_ini_text.h"
+#include "app/repair/link_ini_text.h"
 
 #include <iterator>
 

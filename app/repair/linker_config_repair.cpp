@@ -1,17 +1,14 @@
-// This file holds Chinese text; it is compiled with
-// -finput-charset=UTF-8 -fexec-charset=GBK so the literals are GBK bytes.
-#include "app/linker_config_repair.h"
+#include "app/repair/linker_config_repair.h"
 
 #include <windows.h>
 
-#include "app/app_globals.h"
-#include "app/elevated_repair.h"
-#include "app/ide_command.h"
-#include "app/link_ini_keep.h"
-#include "app/link_ini_reader.h"
-#include "app/link_ini_writer.h"
-#include "app/registry_text.h"
-#include "app/virtual_store_path.h"
+#include "app/repair/elevated_repair.h"
+#include "app/repair/ide_command.h"
+#include "app/repair/link_ini_keep.h"
+#include "app/repair/link_ini_reader.h"
+#include "app/repair/link_ini_writer.h"
+#include "app/repair/registry_text.h"
+#include "app/repair/virtual_store_path.h"
 
 namespace {
 
@@ -86,42 +83,33 @@ std::optional<std::string> FindIdeDirectory() {
   return DirectoryOfPath(program);
 }
 
-RepairOutcome LinkerConfigRepair() {
+RepairResult LinkerConfigRepair(HWND promptOwner) {
   std::optional<std::string> directory = FindIdeDirectory();
-  if (!directory) return RepairOutcome::NotInstalled;
-  IdeDirectory = std::move(*directory);
-  LinkerPath = IdeDirectory + "VC98linker\\Bin\\link.exe";
-  LinkIniPath = IdeDirectory + "tools\\link.ini";
+  if (!directory) return {};
+  RepairResult found{.Outcome = RepairOutcome::RepairFailed,
+                     .IdeDirectory = std::move(*directory),
+                     .LinkerPath = {},
+                     .LinkIniPath = {}};
+  found.LinkerPath = found.IdeDirectory + "VC98linker\\Bin\\link.exe";
+  found.LinkIniPath = found.IdeDirectory + "tools\\link.ini";
   // The file names the linker for the IDE to run: without one there, it could only break
   // a configuration that may have worked.
-  if (!IsExistingFile(LinkerPath)) return RepairOutcome::RepairFailed;
+  if (!IsExistingFile(found.LinkerPath)) return found;
   // The user's own entries are kept. A file that is there but cannot be read is not
   // replaced blindly.
   std::string old;
-  if (ReadOldLinkIni(LinkIniPath, &old) == OldFileRead::Unreadable) return RepairOutcome::RepairFailed;
-  const std::string bytes = ComposeLinkIniKeeping(LinkerPath, old);
+  if (ReadOldLinkIni(found.LinkIniPath, &old) == OldFileRead::Unreadable) return found;
+  const std::string bytes = ComposeLinkIniKeeping(found.LinkerPath, old);
   WriteFailure failure = WriteFailure::None;
-  if (!ReplaceFileContents(LinkIniPath, bytes, &failure)) {
+  if (!ReplaceFileContents(found.LinkIniPath, bytes, &failure)) {
     // Denied where an administrator may write (the IDE under "Program Files"): the program
     // runs the repair of this one directory once more with the rights it asks for.
-    if (failure != WriteFailure::AccessDenied || !MayAskForElevation(IdeDirectory)) return RepairOutcome::RepairFailed;
-    if (RepairElevated(IdeDirectory) != RepairOutcome::Repaired) return RepairOutcome::RepairFailed;
+    if (failure != WriteFailure::AccessDenied || !MayAskForElevation(found.IdeDirectory)) return found;
+    if (RepairElevated(found.IdeDirectory, promptOwner) != RepairOutcome::Repaired) return found;
     // Its word is not taken: the file must hold what was composed here.
-    if (!HoldsExactly(LinkIniPath, bytes)) return RepairOutcome::RepairFailed;
+    if (!HoldsExactly(found.LinkIniPath, bytes)) return found;
   }
-  if (!UpdateVirtualStoreCopy(LinkIniPath, bytes)) return RepairOutcome::RepairFailed;
-  return RepairOutcome::Repaired;
-}
-
-RepairMessage RepairMessageFor(RepairOutcome outcome) {
-  switch (outcome) {
-    case RepairOutcome::NotInstalled:
-      return {"抱歉.不能执行此操作.可能本机未安装易语言\r\n\r\n         请安装易语言或者重新安装易语言后重试。\r\n\r\n",
-              nullptr, MB_ICONERROR};
-    case RepairOutcome::Repaired:
-      return {"定位问题已经修复.你的易语言可以静态编译了。", "提示：", MB_ICONINFORMATION};
-    case RepairOutcome::RepairFailed:
-      break;
-  }
-  return {"抱歉.修复未成功。请检测是否安装易语言或重新定位。", "提示：", MB_ICONERROR};
+  if (!UpdateVirtualStoreCopy(found.LinkIniPath, bytes)) return found;
+  found.Outcome = RepairOutcome::Repaired;
+  return found;
 }

@@ -1,4 +1,4 @@
-#include "app/message_box.h"
+#include "app/message_box/message_box.h"
 
 #include <oleacc.h>
 
@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/app_globals.h"
-#include "app/message_box_metrics.h"
-#include "app/message_box_routines.h"
+#include "app/message_box/message_box_metrics.h"
+#include "app/message_box/message_box_objects.h"
+#include "app/message_box/message_box_routines.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/scope_exit.h"
 #include "ui/engine/skin_class.h"

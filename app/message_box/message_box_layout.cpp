@@ -1,9 +1,9 @@
 // Keeps the message box's buttons at the bottom right when the box changes size.
 #include <memory>
 
-#include "app/app_globals.h"
-#include "app/message_box_metrics.h"
-#include "app/message_box_routines.h"
+#include "app/message_box/message_box_metrics.h"
+#include "app/message_box/message_box_objects.h"
+#include "app/message_box/message_box_routines.h"
 
 void LayoutMessageBoxButtons(HWND, int width, int height) {
   const std::unique_ptr<SkinButton>* buttons[] = {&MessageBoxButton1, &MessageBoxButton2, &MessageBoxButton3};

@@ -1,13 +1,13 @@
-#include "app/repair_only_main.h"
+#include "app/repair/repair_only_main.h"
 
 #include <optional>
 #include <string>
 
-#include "app/elevated_repair.h"
-#include "app/link_ini_keep.h"
-#include "app/link_ini_reader.h"
-#include "app/link_ini_writer.h"
-#include "app/repair_target.h"
+#include "app/repair/elevated_repair.h"
+#include "app/repair/link_ini_keep.h"
+#include "app/repair/link_ini_reader.h"
+#include "app/repair/link_ini_writer.h"
+#include "app/repair/repair_target.h"
 
 int RepairOnlyMain(const char* arguments) {
   const auto failed = static_cast<int>(ExitCodeForOutcome(RepairOutcome::RepairFailed));

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/link_ini_text.h"
+#include "app/repair/link_ini_text.h"
 
 // The most bytes of an old link.ini that are looked at. A larger file is no configuration the
 // IDE's documentation describes: it is not mined, and the template is written as it is.

@@ -1,10 +1,10 @@
-#include "app/link_ini_keep.h"
+#include "app/repair/link_ini_keep.h"
 
 #include <array>
 #include <optional>
 #include <vector>
 
-#include "app/ide_command.h"
+#include "app/repair/ide_command.h"
 
 namespace {
 

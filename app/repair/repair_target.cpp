@@ -1,8 +1,8 @@
-#include "app/repair_target.h"
+#include "app/repair/repair_target.h"
 
 #include <algorithm>
 
-#include "app/ide_command.h"
+#include "app/repair/ide_command.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
-#include "app/elevated_repair.h"
+#include "app/repair/elevated_repair.h"
 
 #include <shellapi.h>
 
 #include <cstring>
 #include <vector>
 
-#include "app/app_globals.h"
-#include "app/ide_command.h"
+#include "app/repair/ide_command.h"
 #include "ui/engine/scope_exit.h"
 #include "ui/engine/win32_owners.h"
 
@@ -171,12 +170,12 @@ bool MayAskForElevation(const std::string& ideDirectory) {
   return TokenMayElevate(detail::ProcessToken());
 }
 
-RepairOutcome RepairElevated(const std::string& ideDirectory) {
+RepairOutcome RepairElevated(const std::string& ideDirectory, HWND promptOwner) {
   const std::string program = detail::ProgramFile();
   if (program.empty()) return RepairOutcome::RepairFailed;
   const std::string arguments = RepairArguments(ideDirectory);
   DWORD error = 0;
-  const KernelHandleOwner process{detail::StartElevated(program, arguments.c_str(), MainWindowHandle, &error)};
+  const KernelHandleOwner process{detail::StartElevated(program, arguments.c_str(), promptOwner, &error)};
   if (!process) return RepairOutcome::RepairFailed;
   // The run was told one directory: "not installed" from it is no answer about this IDE.
   const RepairOutcome outcome = OutcomeForExitCode(WaitWithWindowsDisabled(process));

@@ -1,4 +1,4 @@
-#include "app/ide_command.h"
+#include "app/repair/ide_command.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // drawn in the text colour.
 #include <cstdint>
 
-#include "app/message_box_metrics.h"
-#include "app/message_box_routines.h"
+#include "app/message_box/message_box_metrics.h"
+#include "app/message_box/message_box_routines.h"
 #include "res/resource_ids.h"
 #include "ui/engine/display_preferences.h"
 #include "ui/engine/embedded_resource.h"
