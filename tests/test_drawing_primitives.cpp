@@ -1,4 +1,4 @@
-// Drawing primitives: colour and rectangle conversions, then fills, outlines, rounded
+// Drawing primitives: the window system's rectangle conversions, then fills, outlines, rounded
 // rectangles and clipping read back pixel by pixel from a 32-bit surface.
 //
 // GDI+ stores premultiplied ARGB in the surface, so a translucent colour reads back with
@@ -79,45 +79,7 @@ constexpr std::uint32_t kStoredLight = 0xF5F5F5F5;       // white alpha 245
 
 }  // namespace
 
-// --- Conversions --------------------------------------------------------------------
-
-TEST(Colour, ColourToArgbSwapsToArgbAndCapsAlphaAt254) {
-  struct Case {
-    std::uint32_t colour;
-    std::optional<int> alpha;
-    std::uint32_t expected;
-  };
-  const Case cases[] = {
-      {0x000000, 110, 0x6E000000},           // black alpha 110
-      {0xFF8800, std::nullopt, 0xFE0088FF},  // blue 255, green 136, red 0, default alpha
-      {0x112233, 255, 0xFE332211},           // 255 is lowered
-      {0x112233, 254, 0xFE332211},
-      {0x112233, 0, 0x00332211},
-      {0xAB112233, 70, 0x46332211},  // the top byte of the colour is ignored
-      {0x646464, 300, 0xFE646464},   // out of range: clamped, never spills into the colour
-      {0x646464, -1, 0x00646464},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Hex(ColourToArgb(c.colour, c.alpha)), Hex(c.expected))
-        << "colour " << Hex(c.colour) << " alpha " << (c.alpha ? std::to_string(*c.alpha) : "none");
-  }
-}
-
-TEST(Colour, WithAlphaAndArgbToColorRef) {
-  EXPECT_EQ(Hex(WithAlpha(0xFE123456, 0)), "00123456");
-  EXPECT_EQ(Hex(WithAlpha(0x00123456, 255)), "FF123456");
-  EXPECT_EQ(Hex(WithAlpha(0x80123456, 256)), "FF123456");
-  EXPECT_EQ(Hex(WithAlpha(0x80123456, -5)), "00123456");
-
-  const ColourAndAlpha split = ArgbToColorRef(0x6E112233);
-  EXPECT_EQ(Hex(split.Colour), "00332211");
-  EXPECT_EQ(split.Alpha, 0x6E);
-  // Back and forth is the identity on 24-bit colours.
-  for (std::uint32_t colour : {0x000000u, 0xFF8800u, 0x123456u, 0xFFFFFFu}) {
-    EXPECT_EQ(ArgbToColorRef(ColourToArgb(colour, 17)).Colour, colour) << Hex(colour);
-    EXPECT_EQ(ArgbToColorRef(ColourToArgb(colour, 17)).Alpha, 17);
-  }
-}
+// --- Conversions (the portable ones: tests/native/geometry_colour_test.cpp) ----------
 
 TEST(Rectangles, RectFToRectTruncatesTheEdgesTowardZero) {
   struct Case {
@@ -158,33 +120,6 @@ TEST(Rectangles, RectToRectFTakesWidthAndHeightFromTheEdges) {
     EXPECT_FLOAT_EQ(r.Width, c.expected.Width);
     EXPECT_FLOAT_EQ(r.Height, c.expected.Height);
   }
-}
-
-TEST(Rectangles, OverlapNeedsSharedAreaBeyondTheTolerance) {
-  const RectF a{10, 10, 20, 20};
-  struct Case {
-    RectF b;
-    bool overlap;
-    const char* what;
-  };
-  const Case cases[] = {
-      {{15, 15, 5, 5}, true, "inside"},
-      {{0, 0, 100, 100}, true, "around"},
-      {{29, 29, 5, 5}, true, "corner overlap"},
-      {{30, 10, 5, 20}, false, "touches the right edge"},
-      {{-5, 10, 15, 20}, false, "touches the left edge"},
-      {{10, 30, 20, 5}, false, "touches the bottom edge"},
-      {{10, 0, 20, 10}, false, "touches the top edge"},
-      {{30.00001f, 10, 5, 5}, false, "apart"},
-      {{29.99999f, 10, 5, 5}, true, "overlaps by 1e-5"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RectsOverlap(a, c.b), c.overlap) << c.what;
-    EXPECT_EQ(RectsOverlap(c.b, a), c.overlap) << c.what << " (swapped)";
-  }
-  // Within the tolerance near zero: touching, not overlapping.
-  EXPECT_FALSE(RectsOverlap(RectF{0, 0, 1e-8f, 1}, RectF{0, 0, 1, 1}));
-  EXPECT_TRUE(RectsOverlap(RectF{0, 0, 1e-6f, 1}, RectF{0, 0, 1, 1}));
 }
 
 // --- Drawing ------------------------------------------------------------------------

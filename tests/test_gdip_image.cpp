@@ -15,6 +15,16 @@
 
 namespace {
 
+// An icon of the colour bitmap `colour` and an empty mask, both of which it takes.
+HICON IconOf(HBITMAP colour, int size) {
+  HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+  ICONINFO info{TRUE, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(colour);
+  DeleteObject(mask);
+  return icon;
+}
+
 // A 32-bit icon whose pixels all carry `alpha` except a fully transparent first row.
 HICON MakeIcon32(int size, BYTE alpha) {
   BITMAPV5HEADER header{};
@@ -34,12 +44,7 @@ HICON MakeIcon32(int size, BYTE alpha) {
   ReleaseDC(nullptr, screen);
   auto* pixels = static_cast<std::uint32_t*>(bits);
   for (int i = 0; i < size * size; ++i) pixels[i] = i < size ? 0 : (std::uint32_t(alpha) << 24) | 0x00336699;
-  HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
-  ICONINFO info{TRUE, 0, 0, mask, colour};
-  HICON icon = CreateIconIndirect(&info);
-  DeleteObject(colour);
-  DeleteObject(mask);
-  return icon;
+  return IconOf(colour, size);
 }
 
 HICON MakeIcon24(int size) {
@@ -48,12 +53,7 @@ HICON MakeIcon24(int size) {
   ReleaseDC(nullptr, screen);
   BITMAP description{};
   GetObjectA(colour, sizeof description, &description);
-  HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
-  ICONINFO info{TRUE, 0, 0, mask, colour};
-  HICON icon = CreateIconIndirect(&info);
-  DeleteObject(colour);
-  DeleteObject(mask);
-  return icon;
+  return IconOf(colour, size);
 }
 
 // Writes `value` into every byte of a 32-bit bitmap's pixels, in its own format,

@@ -1,5 +1,6 @@
-// Float and integer rectangles, the overlap test and the colour conversions, under the
-// sanitizers: extreme and non-finite inputs must give defined results.
+// Float and integer rectangles, the overlap test and the colour conversions: extreme and
+// non-finite inputs must give defined results. Built natively under the sanitizers, and into
+// both Windows builds (test_drawing_primitives), where the 32-bit one computes with x87 floats.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,6 +92,14 @@ TEST(Geometry, RectsOverlapExcludesTouchingWithinTolerance) {
       {{0.1f, 0, 0.2f, 1}, {0.1f + 0.2f, 0, 1, 1}, false, "adjacent by float sum"},
       {{1000.3f, 0, 17.7f, 1}, {1000.3f + 17.7f, 0, 1, 1}, false, "adjacent far from zero"},
       {{0, 0, 10, 10}, {kNan, 0, 1, 1}, false, "NaN"},
+      {{10, 10, 20, 20}, {0, 0, 100, 100}, true, "around"},
+      {{10, 10, 20, 20}, {29, 29, 5, 5}, true, "corner overlap"},
+      {{10, 10, 20, 20}, {-5, 10, 15, 20}, false, "touches the left edge"},
+      {{10, 10, 20, 20}, {10, 0, 20, 10}, false, "touches the top edge"},
+      {{10, 10, 20, 20}, {30.00001f, 10, 5, 5}, false, "apart"},
+      {{10, 10, 20, 20}, {29.99999f, 10, 5, 5}, true, "overlaps by 1e-5"},
+      {{0, 0, 1e-8f, 1}, {0, 0, 1, 1}, false, "thinner than the tolerance near zero"},
+      {{0, 0, 1e-6f, 1}, {0, 0, 1, 1}, true, "thicker than the tolerance near zero"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RectsOverlap(c.a, c.b), c.overlap) << c.what;
@@ -175,6 +184,10 @@ TEST(Colour, ColourToArgbTable) {
       {0xFF010203, 1, 0x01030201u},
       {0x010203, std::numeric_limits<int>::max(), 0xFE030201u},
       {0x010203, std::numeric_limits<int>::min(), 0x00030201u},
+      {0x112233, 254, 0xFE332211u},
+      {0xAB112233, 70, 0x46332211u},  // the top byte of the colour is ignored
+      {0x646464, 300, 0xFE646464u},   // out of range: clamped, never spills into the colour
+      {0x646464, -1, 0x00646464u},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ColourToArgb(c.colour, c.alpha), c.expected) << std::hex << c.colour;
@@ -192,6 +205,13 @@ TEST(Colour, WithAlphaAndBack) {
   EXPECT_EQ(split.Alpha, 254);
   EXPECT_EQ(ArgbToColorRef(0xFFFFFFFFu).Alpha, 255);
   EXPECT_EQ(ArgbToColorRef(0x00123456u).Colour, 0x563412u);
+  EXPECT_EQ(WithAlpha(0x80123456u, 256), 0xFF123456u);
+  EXPECT_EQ(WithAlpha(0x80123456u, -5), 0x00123456u);
+  // Back and forth is the identity on 24-bit colours.
+  for (std::uint32_t colour : {0x000000u, 0xFF8800u, 0x123456u, 0xFFFFFFu}) {
+    EXPECT_EQ(ArgbToColorRef(ColourToArgb(colour, 17)).Colour, colour) << std::hex << colour;
+    EXPECT_EQ(ArgbToColorRef(ColourToArgb(colour, 17)).Alpha, 17);
+  }
 }
 
 TEST(Colour, IsDarkColourNeedsTwoBrightChannelsToBeLight) {
