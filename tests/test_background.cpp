@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <cstdlib>
 #include <vector>
 
@@ -401,6 +403,55 @@ TEST_F(BackgroundTest, PictureBeyondTheLimitIsRefusedLikeOneThatDoesNotDecode) {
   TestHostWindow host;
   skin.Create(host, {.Picture = bytesOf(BlankPng(4097, 4096)), .CaptionFlags = 0, .FixedSize = 1});
   EXPECT_EQ(skin.BackgroundImage.GetHandle(), nullptr);
+}
+
+namespace {
+
+constexpr UINT kAskWhileLoading = WM_APP + 31;
+
+struct Asker {
+  HWND Window;
+  std::atomic<bool>* Loading;
+};
+
+// Sends the window one message from another thread as soon as its picture starts loading.
+DWORD WINAPI AskOnceLoading(void* parameter) {
+  auto* asker = static_cast<Asker*>(parameter);
+  while (!*asker->Loading) Sleep(1);
+  DWORD_PTR result = 0;
+  // The deadline only ends a run that failed.
+  SendMessageTimeoutA(asker->Window, kAskWhileLoading, 0, 0, SMTO_NORMAL, 60000, &result);
+  return 0;
+}
+
+}  // namespace
+
+// A picture is decoded on a thread of its own: meanwhile the window's thread still takes
+// the messages other threads and processes send it (and paints), so the window answers.
+TEST_F(BackgroundTest, TheWindowAnswersWhileAPictureDecodes) {
+  SkinWindow skin;
+  TestHostWindow host;
+  SkinWithTheme(skin, host, {.LayerAlpha = -1, .FrameStyle = 0});
+  std::atomic<bool> loading{false};
+  std::atomic<int> answered{-1};  // -1: not asked; 1: answered while the picture loaded; 0: after
+  skin.OnMessage = [&](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message != kAskWhileLoading) return -1;
+    answered = loading ? 1 : 0;
+    return 1;
+  };
+  Asker asker{host, &loading};
+  const std::string png = BlankPng(1024, 1024);
+  const std::vector<std::uint8_t> picture(png.begin(), png.end());
+  const HANDLE thread = CreateThread(nullptr, 0, AskOnceLoading, &asker, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  loading = true;
+  skin.Repaint(picture);
+  loading = false;
+  while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) PumpMessages();
+  CloseHandle(thread);
+  EXPECT_NE(skin.BackgroundImage.GetHandle(), nullptr);
+  EXPECT_EQ(skin.BackgroundImage.Width(), 1024);
+  EXPECT_EQ(answered, 1) << "the window's thread took the message only after the decode";
 }
 
 TEST_F(BackgroundTest, OnlyOpaqueWindowsGetARegion) {

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "ui/engine/picture_size.h"
+#include "ui/render/answering_decode.h"
 
-GpImage* LoadBackgroundPicture(GdipImage& image, std::span<const std::uint8_t> bytes) {
+GpImage* LoadBackgroundPicture(GdipImage& image, std::span<const std::uint8_t> bytes, PictureDecode decode) {
   // Measured from the header: the decoder would take the memory before its size is known.
   // A picture whose size cannot be read so is not decoded to find it out.
   // Every frame counts (a GIF's are all decoded at load and kept), and so does every scan,
@@ -14,10 +15,13 @@ GpImage* LoadBackgroundPicture(GdipImage& image, std::span<const std::uint8_t> b
     image.Dispose();
     return nullptr;
   }
-  if (!image.LoadFromMemory(bytes)) return nullptr;
-  const PictureSize decoded{.Width = static_cast<std::uint64_t>(image.Width()),
+  // A large picture takes seconds to decode: on a thread of its own the window answers.
+  const GpImage* decoded = decode == PictureDecode::WhileAnswering ? DecodeWhileAnswering(image, bytes)
+                                                                   : image.LoadFromMemory(bytes);
+  if (!decoded) return nullptr;
+  const PictureSize size{.Width = static_cast<std::uint64_t>(image.Width()),
                             .Height = static_cast<std::uint64_t>(image.Height()),
                             .Frames = static_cast<std::uint64_t>(std::max(image.FrameCount(), 1))};
-  if (!PixelCountWithin(decoded, kMaxBackgroundPixels)) image.Dispose();
+  if (!PixelCountWithin(size, kMaxBackgroundPixels)) image.Dispose();
   return image.GetHandle();
 }

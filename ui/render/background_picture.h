@@ -23,4 +23,8 @@ inline constexpr std::uint64_t kMaxBackgroundScans = 32;
 // kMaxBackgroundScans is decoded; any other bytes (another format, a header cut short,
 // more pixels or scans) are refused like bytes that do not decode, before any decoding:
 // the image is left empty. The decoded size and frames are checked again. Returns the image handle, 0 when refused or not decoded.
-GpImage* LoadBackgroundPicture(GdipImage& image, std::span<const std::uint8_t> bytes);
+// With WhileAnswering the decode runs on a thread of its own while the calling thread takes
+// sent messages and paints (DecodeWhileAnswering): code around it must treat it as a call out.
+enum class PictureDecode { OnThisThread, WhileAnswering };
+GpImage* LoadBackgroundPicture(GdipImage& image, std::span<const std::uint8_t> bytes,
+                               PictureDecode decode = PictureDecode::OnThisThread);
