@@ -2,8 +2,14 @@
 // picture-shaped windows, nine-slicing and the window region.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <psapi.h>
+
 #include <cstdint>
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <cstdlib>
 #include <vector>
 
@@ -11,6 +17,7 @@
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/model/window_model.h"
+#include "ui/render/background_picture.h"
 #include "ui/window/skin_window.h"
 
 namespace {
@@ -56,6 +63,14 @@ std::vector<std::uint8_t> PngOf(int width, int height, const std::vector<Block>&
 
 std::vector<std::uint8_t> SolidPng(int width, int height, ARGB colour) {
   return PngOf(width, height, {{0, 0, width, height, colour}});
+}
+
+// The process's private memory in use (Wine counts written pages in PagefileUsage).
+SIZE_T PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PagefileUsage;
 }
 
 int Channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
@@ -328,6 +343,15 @@ TEST_F(BackgroundTest, PictureBeyondTheLimitIsRefusedLikeOneThatDoesNotDecode) {
     tiff.insert(tiff.end(), {0, 0, 0, 0, 0x80});  // no next directory; the pixel at 110
     return tiff;
   };
+  // A BMP of 2 x 2 pixels, 24 bits, whose width field says -2.
+  const auto negativeWidthBmp = [] {
+    std::vector<std::uint8_t> bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                     0xFE, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0};
+    bmp.resize(70, 0x80);
+    return bmp;
+  };
+  // Less than a 4096 x 4096 picture would take decoded at one byte a pixel.
+  constexpr SIZE_T kFlatMemory = SIZE_T{8} << 20;
   struct Case {
     const char* Name;
     std::vector<std::uint8_t> Picture;
@@ -343,17 +367,33 @@ TEST_F(BackgroundTest, PictureBeyondTheLimitIsRefusedLikeOneThatDoesNotDecode) {
       {"icon of 4096 x 4096", bytesOf(iconOf(BlankPng(4096, 4096))), false},
       {"icon of 4097 x 4096", bytesOf(iconOf(BlankPng(4097, 4096))), false},
       {"TIFF of 1 x 1", tiffOfOnePixel(), false},
+      // Every frame of a GIF is decoded at load and kept: the limit covers them all.
+      {"GIF of 3 frames of 64 x 64", bytesOf(BlankGif(64, 64, 3)), true},
+      {"GIF of 16 frames of 1024 x 1024", bytesOf(BlankGif(1024, 1024, 16)), true},
+      {"GIF of 17 frames of 1024 x 1024", bytesOf(BlankGif(1024, 1024, 17)), false},
+      {"GIF of 64 frames of 4096 x 4096", bytesOf(BlankGif(4096, 4096, 64)), false},
+      {"GIF of 128 frames of 4096 x 4096", bytesOf(BlankGif(4096, 4096, 128)), false},
+      // Every scan of a JPEG is run over the whole picture: a file repeating its refinement
+      // is refused before decoding, a real progressive one (about ten scans) is taken.
+      {"progressive JPEG of 10 scans", bytesOf(ProgressiveJpeg(64, 64, 3, 6)), true},
+      {"progressive JPEG of the most scans", bytesOf(ProgressiveJpeg(64, 64, 3, kMaxBackgroundScans - 4)), true},
+      {"progressive JPEG of one scan more", bytesOf(ProgressiveJpeg(64, 64, 3, kMaxBackgroundScans - 3)), false},
+      {"progressive JPEG repeating its refinement 2,000 times", bytesOf(ProgressiveJpeg(64, 64, 3, 2000)), false},
+      {"BMP of negative width", negativeWidthBmp(), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     SkinWindow skin;
     TestHostWindow host;
     SkinWithTheme(skin, host, {.Picture = SolidPng(100, 40, kRed), .LayerAlpha = -1, .FrameStyle = 0});
+    const SIZE_T before = PrivateBytes();
     skin.Repaint(c.Picture);
     if (c.Taken) {
       EXPECT_NE(skin.BackgroundImage.GetHandle(), nullptr);
       continue;
     }
+    // Nothing was decoded: the memory stays where it was while the window lives on.
+    EXPECT_LT(PrivateBytes() - std::min(PrivateBytes(), before), kFlatMemory);
     EXPECT_EQ(skin.BackgroundImage.GetHandle(), nullptr);
     EXPECT_EQ(skin.ThemeColour, kTheme);
     EXPECT_TRUE(PixelNear(Background(skin, 50, 25), Stored(WithAlphaOf(kThemeArgb, 254)), 1));
@@ -363,6 +403,55 @@ TEST_F(BackgroundTest, PictureBeyondTheLimitIsRefusedLikeOneThatDoesNotDecode) {
   TestHostWindow host;
   skin.Create(host, {.Picture = bytesOf(BlankPng(4097, 4096)), .CaptionFlags = 0, .FixedSize = 1});
   EXPECT_EQ(skin.BackgroundImage.GetHandle(), nullptr);
+}
+
+namespace {
+
+constexpr UINT kAskWhileLoading = WM_APP + 31;
+
+struct Asker {
+  HWND Window;
+  std::atomic<bool>* Loading;
+};
+
+// Sends the window one message from another thread as soon as its picture starts loading.
+DWORD WINAPI AskOnceLoading(void* parameter) {
+  auto* asker = static_cast<Asker*>(parameter);
+  while (!*asker->Loading) Sleep(1);
+  DWORD_PTR result = 0;
+  // The deadline only ends a run that failed.
+  SendMessageTimeoutA(asker->Window, kAskWhileLoading, 0, 0, SMTO_NORMAL, 60000, &result);
+  return 0;
+}
+
+}  // namespace
+
+// A picture is decoded on a thread of its own: meanwhile the window's thread still takes
+// the messages other threads and processes send it (and paints), so the window answers.
+TEST_F(BackgroundTest, TheWindowAnswersWhileAPictureDecodes) {
+  SkinWindow skin;
+  TestHostWindow host;
+  SkinWithTheme(skin, host, {.LayerAlpha = -1, .FrameStyle = 0});
+  std::atomic<bool> loading{false};
+  std::atomic<int> answered{-1};  // -1: not asked; 1: answered while the picture loaded; 0: after
+  skin.OnMessage = [&](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message != kAskWhileLoading) return -1;
+    answered = loading ? 1 : 0;
+    return 1;
+  };
+  Asker asker{host, &loading};
+  const std::string png = BlankPng(1024, 1024);
+  const std::vector<std::uint8_t> picture(png.begin(), png.end());
+  const HANDLE thread = CreateThread(nullptr, 0, AskOnceLoading, &asker, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  loading = true;
+  skin.Repaint(picture);
+  loading = false;
+  while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) PumpMessages();
+  CloseHandle(thread);
+  EXPECT_NE(skin.BackgroundImage.GetHandle(), nullptr);
+  EXPECT_EQ(skin.BackgroundImage.Width(), 1024);
+  EXPECT_EQ(answered, 1) << "the window's thread took the message only after the decode";
 }
 
 TEST_F(BackgroundTest, OnlyOpaqueWindowsGetARegion) {

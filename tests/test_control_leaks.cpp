@@ -78,6 +78,63 @@ std::size_t CommittedBytes() {
   return counters.PagefileUsage;
 }
 
+// Bytes the process's heaps have handed out and not taken back (their busy blocks). The
+// heap's own steps, the memory it commits ahead of use, do not change it; a block kept per
+// control does.
+std::size_t HeapBytesInUse() {
+  HANDLE heaps[256];
+  const DWORD count = GetProcessHeaps(256, heaps);
+  std::size_t total = 0;
+  for (DWORD i = 0; i < count && i < 256; ++i) {
+    if (!HeapLock(heaps[i])) continue;
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heaps[i], &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
+    }
+    HeapUnlock(heaps[i]);
+  }
+  return total;
+}
+
+// What 500 and then 1,000 rounds of a cycle add. A leak adds as much again in the second
+// 500 rounds (the growth doubles); the heap's own step, or a cache filled once, does not.
+struct RoundsGrowth {
+  long long HeapAt500 = 0, HeapAt1000 = 0;            // bytes in use
+  long long CommittedAt500 = 0, CommittedAt1000 = 0;  // committed memory
+  // The second 500 rounds' growth of the bytes in use.
+  long long SecondHalfHeap() const { return HeapAt1000 - HeapAt500; }
+  long long SecondHalfCommitted() const { return CommittedAt1000 - CommittedAt500; }
+};
+
+constexpr int kHalfRounds = 500;
+// The smallest block a control could keep: a leak of one such block per control adds this
+// many bytes in use over the second 500 rounds.
+constexpr long long kSmallBlockLeak = 16LL * kHalfRounds;
+// The heap commits memory in steps of 64 KB: one step, or even two, may fall within 500
+// rounds (seen in a fresh 32-bit prefix: 124 KB over the first 500).
+constexpr long long kHeapSteps = 2 * 64 * 1024;
+
+RoundsGrowth MeasureRounds(const std::function<void(int)>& cycle) {
+  RoundsGrowth growth;
+  const auto heap = static_cast<long long>(HeapBytesInUse());
+  const auto committed = static_cast<long long>(CommittedBytes());
+  for (int round = 0; round < kHalfRounds; ++round) cycle(round);
+  PumpMessages();
+  growth.HeapAt500 = static_cast<long long>(HeapBytesInUse()) - heap;
+  growth.CommittedAt500 = static_cast<long long>(CommittedBytes()) - committed;
+  for (int round = kHalfRounds; round < 2 * kHalfRounds; ++round) cycle(round);
+  PumpMessages();
+  growth.HeapAt1000 = static_cast<long long>(HeapBytesInUse()) - heap;
+  growth.CommittedAt1000 = static_cast<long long>(CommittedBytes()) - committed;
+  return growth;
+}
+
+// True when the growth is a leak's: the second 500 rounds kept a small block per control
+// or more, or more memory than the heap's steps commit.
+bool LooksLikeALeak(const RoundsGrowth& g) {
+  return g.SecondHalfHeap() >= kSmallBlockLeak || g.SecondHalfCommitted() > kHeapSteps;
+}
+
 class ControlLeakTest : public testing::Test {
  protected:
   void SetUp() override { EnsureEngineStarted(); }
@@ -112,6 +169,34 @@ TEST_F(ControlLeakTest, TheGdiCountSeesEachObjectOfAKnownAllocation) {
     EXPECT_EQ(GdiObjectCount(), before + kEach);
     objects.clear();
     EXPECT_EQ(GdiObjectCount(), before);
+  }
+}
+
+// The measure the memory bound rests on: a control that keeps one small block is told from
+// one that keeps none, whatever steps the heap takes meanwhile.
+TEST_F(ControlLeakTest, TheRoundsMeasureSeesOneSmallBlockPerControl) {
+  if (HeapHeldBack()) GTEST_SKIP() << "this run holds freed memory back on purpose";
+  SkinWindow skin;
+  TestHostWindow host(289, 206, WS_POPUP | WS_MINIMIZEBOX);
+  skin.Create(host, {.ThemeColour = 0x00705030, .CaptionFlags = 0, .LayerAlpha = 150, .FixedSize = 1});
+  std::vector<void*> kept;
+  kept.reserve(2 * kHalfRounds);
+  for (const bool leaks : {false, true}) {
+    SCOPED_TRACE(leaks ? "one 16-byte block kept per control" : "nothing kept");
+    const auto cycle = [&](int) {
+      SkinButton button;
+      button.Create(host, "Leak", 20, 20, 80, 30);
+      if (leaks) kept.push_back(std::malloc(16));
+    };
+    for (int round = 0; round < 5; ++round) cycle(round);
+    for (void* block : kept) std::free(block);
+    kept.clear();  // the reserved storage stays: the vector itself never grows
+    const RoundsGrowth growth = MeasureRounds(cycle);
+    EXPECT_EQ(LooksLikeALeak(growth), leaks)
+        << "bytes in use grew by " << growth.HeapAt500 << " over 500 rounds and " << growth.HeapAt1000
+        << " over 1,000; committed memory by " << growth.CommittedAt500 << " and " << growth.CommittedAt1000;
+    for (void* block : kept) std::free(block);
+    kept.clear();
   }
 }
 
@@ -170,20 +255,16 @@ TEST_F(ControlLeakTest, FiveHundredControlsOfEachKindLeaveNothingBehind) {
     PumpMessages();
     const int gdi = GdiObjectCount();
     const int user = UserObjectCount();
-    const std::size_t memory = CommittedBytes();
-    for (int round = 0; round < 500; ++round) kind.cycle(round);
-    PumpMessages();
-    EXPECT_LE(GdiObjectCount(), gdi + 8) << "one object per control would add 500";
+    const RoundsGrowth growth = MeasureRounds(kind.cycle);
+    EXPECT_LE(GdiObjectCount(), gdi + 8) << "one object per control would add 1,000";
     EXPECT_LE(UserObjectCount(), user + 8);
     // Wine's heap checker holds freed blocks back, and the stale-state mode keeps the last
     // few thousand records it moved away: both grow the heap by design. The plain runs (the
     // 32-bit suite) bound it.
-    // The heap commits memory in steps of 64 KB, and one step may fall inside the measured
-    // rounds (seen in the 32-bit build: exactly 64 KB); anything kept per control, 500 times
-    // over, is far more.
     if (!HeapHeldBack()) {
-      EXPECT_LT(CommittedBytes(), memory + 100 * 1024)
-          << "a GDI+ font per control adds some 56 KB, an image more; the heap itself grows by one 64 KB step at most";
+      EXPECT_FALSE(LooksLikeALeak(growth))
+          << "bytes in use grew by " << growth.HeapAt500 << " over 500 rounds and " << growth.HeapAt1000
+          << " over 1,000; committed memory by " << growth.CommittedAt500 << " and " << growth.CommittedAt1000;
     }
     EXPECT_TRUE(RecordOf(w).ControlTable.empty());
     EXPECT_TRUE(RecordOf(w).ControlTimers.empty());

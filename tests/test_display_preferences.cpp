@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/graphics_recorder.h"
 #include "tests/support/high_contrast_schemes.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
@@ -24,6 +25,7 @@
 #include "ui/engine/display_preferences.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
+#include "ui/model/window_state.h"
 #include "ui/window/skin_window.h"
 
 namespace {
@@ -188,14 +190,15 @@ TEST_F(DisplayPreferencesTest, TransparencyOffMakesTheLayerOpaqueAndKeepsThePict
     SetDisplayPreferencesSource(GivenPreferences);
     TestHostWindow host;
     SkinWindow skin;
-    const std::vector<std::uint8_t> picture = ReadSourceFile("res/background.jpg");
+    const std::vector<std::uint8_t> picture = ReadSourceFile("res/msgbox_icons.png");
+    // At natural size the picture covers only part of the client: the rest is the fill.
     skin.Create(host, {.Picture = std::span<const std::uint8_t>(picture), .CaptionFlags = 0, .LayerAlpha = 150,
-                       .StretchPicture = 1});
+                       .StretchPicture = 0, .FrameStyle = 0});
     const Surface& frame = RecordOf(skin.WindowIndex).FrameSurface;
     std::set<std::uint32_t> alphas;
     std::set<std::uint32_t> colours;
-    for (int y = 20; y < 180; y += 7) {
-      for (int x = 20; x < 260; x += 7) {
+    for (int y = 5; y < 201; ++y) {
+      for (int x = 5; x < 284; ++x) {
         alphas.insert(AlphaOf(SurfacePixel(frame, x, y)));
         colours.insert(SurfacePixel(frame, x, y) & 0xFFFFFF);
       }
@@ -203,9 +206,79 @@ TEST_F(DisplayPreferencesTest, TransparencyOffMakesTheLayerOpaqueAndKeepsThePict
     if (transparency) {
       EXPECT_LT(*alphas.rbegin(), 255u);
     } else {
-      EXPECT_EQ(alphas, std::set<std::uint32_t>{255u});
+      EXPECT_EQ(alphas, std::set<std::uint32_t>{255u}) << "every client pixel, the picture's and the fill's";
     }
     EXPECT_GT(colours.size(), 50u) << "the picture is not there";
+  }
+}
+
+// Opaque means 255: with transparency off or in high contrast every client pixel that the
+// window gives the screen is 255, after each way it presents, with or without a picture.
+TEST_F(DisplayPreferencesTest, AnOpaqueWindowPresentsEveryClientPixelAt255) {
+  const std::vector<std::uint8_t> large = ReadSourceFile("res/background.jpg");
+  const std::vector<std::uint8_t> small = ReadSourceFile("res/msgbox_icons.png");
+  struct Setting {
+    const char* Name;
+    DisplayPreferences Preferences;
+  };
+  struct Look {
+    const char* Name;
+    const std::vector<std::uint8_t>* Picture;
+    int Stretch;
+    int FrameStyle;
+  };
+  const Setting settings[] = {{"transparency off", {.Transparency = false}}, {"high contrast", HighContrast()}};
+  const Look looks[] = {{"the main window's picture, stretched", &large, 1, 5},
+                        {"no picture", nullptr, 0, 5},
+                        {"a small picture at natural size", &small, 0, 5},
+                        {"a small picture at natural size, square", &small, 0, 0}};
+  const RECT client{5, 5, 284, 201};
+  for (const Setting& setting : settings) {
+    for (const Look& look : looks) {
+      SCOPED_TRACE(std::string(setting.Name) + ", " + look.Name);
+      Given = setting.Preferences;
+      SetDisplayPreferencesSource(GivenPreferences);
+      GraphicsRecorder recorder;
+      int presents = 0;
+      int translucent = -2;  // in the last present
+      recorder.OnUpdate = [&](HDC source, SIZE) {
+        ++presents;
+        translucent = TranslucentPixels(source, client);
+      };
+      TestHostWindow host;
+      SkinWindow skin;
+      const auto expectOpaque = [&](const char* path) {
+        EXPECT_GT(presents, 0) << path << ": nothing presented";
+        EXPECT_EQ(translucent, 0) << path;
+        presents = 0;
+        translucent = -2;
+      };
+      SkinOptions options{.CaptionFlags = 87, .LayerAlpha = 150, .StretchPicture = look.Stretch,
+                          .FrameStyle = look.FrameStyle, .FixedSize = 1};
+      if (look.Picture) options.Picture = std::span<const std::uint8_t>(*look.Picture);
+      skin.Create(host, options);
+      SkinButton button;
+      button.Create(host, "Fade", 40, 60, 140, 44);
+      expectOpaque("first show");
+
+      skin.ShowWithEffect(1);
+      expectOpaque("fade-in");
+
+      skin.Repaint();
+      expectOpaque("repaint");
+
+      skin.Repaint(std::nullopt, std::nullopt, true);
+      for (int tick = 0; tick < 20 && skin.Busy != 0; ++tick) SendMessageA(host, WM_TIMER, FadeTimerId, 0);
+      EXPECT_EQ(skin.Busy, 0);
+      expectOpaque("a deferred repaint's fade");
+
+      SendMessageA(host, WM_MOUSEMOVE, 0, MAKELPARAM(100, 80));
+      for (int tick = 0; tick < 40 && !RecordOf(skin.WindowIndex).ControlTimers.empty(); ++tick) {
+        SendMessageA(host, WM_TIMER, RecordOf(skin.WindowIndex).ControlTimers.front().Id, 0);
+      }
+      EXPECT_TRUE(RecordOf(skin.WindowIndex).ControlTimers.empty()) << "the hover fade did not end";
+      expectOpaque("a control's fade");
+    }
   }
 }
 

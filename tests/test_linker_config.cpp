@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/app_globals.h"
@@ -904,14 +905,29 @@ TEST_F(LinkerConfigTest, TheUsersEntriesAreKept) {
   const std::string ini = ide + "tools\\link.ini";
   const std::string linker = ide + "VC98linker\\Bin\\link.exe";
   const std::string entries = std::string(kOldContents) + "extra_args=/MAP\r\npost_link_action2=$(START) $(TARGET)\r\n";
-  for (const std::string& old :
-       {entries, std::string(kOldContents), entries + std::string("\0", 1),
-        entries + ";" + std::string(1024 * 1024, 'x') + "\r\n"}) {
+  // The expected bytes: the golden file for this IDE's linker, and with the two entries
+  // the commented setting replaced in place and the unknown one before the final empty line.
+  const std::vector<std::uint8_t> golden = ReadSourceFile("tests/golden/link.ini");
+  std::string plain(golden.begin(), golden.end());
+  const std::string goldenLinker = "linker=\"C:\\IDE\\VC98linker\\Bin\\link.exe\"\r\n";
+  ASSERT_NE(plain.find(goldenLinker), std::string::npos);
+  plain.replace(plain.find(goldenLinker), goldenLinker.size(), "linker=\"" + linker + "\"\r\n");
+  std::string kept = plain;
+  ASSERT_NE(kept.find("\r\n;extra_args=\r\n"), std::string::npos);
+  kept.replace(kept.find("\r\n;extra_args=\r\n"), 16, "\r\nextra_args=/MAP\r\n");
+  ASSERT_EQ(kept.substr(kept.size() - 4), "\r\n\r\n");
+  kept.insert(kept.size() - 2, "post_link_action2=$(START) $(TARGET)\r\n");
+  const std::pair<std::string, std::string> rows[] = {
+      {entries, kept},
+      {std::string(kOldContents), plain},
+      {entries + std::string("\0", 1), plain},
+      {entries + ";" + std::string(1024 * 1024, 'x') + "\r\n", plain},
+  };
+  for (const auto& [old, expected] : rows) {
     WriteBytes(ini, old);
     EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
-    EXPECT_EQ(ReadBytes(ini), ComposeLinkIniKeeping(linker, old));
+    EXPECT_EQ(ReadBytes(ini), expected);
   }
-  EXPECT_NE(ComposeLinkIniKeeping(linker, entries), ComposeLinkIni(linker));
 }
 
 // Runs at the same time each report truly: one never deletes another's temporary file

@@ -13,8 +13,10 @@
 #include "app/message_box/message_box_routines.h"
 #include "res/resource_ids.h"
 #include "tests/support/accessible_client.h"
+#include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
+#include "ui/engine/display_preferences.h"
 #include "ui/engine/embedded_resource.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/text_codec.h"
@@ -518,6 +520,66 @@ TEST_F(MessageBoxTest, BoxTakesOverItsOwnersPictureAndThemeColour) {
     EXPECT_EQ(MessageBoxBackdrop.GetHandle(), nullptr) << "the closed box's skin disposed of the copy";
     if (c.WithPicture) {
       EXPECT_EQ(ownerSkin.BackgroundImage.Width(), 317) << "the owner's picture is untouched";
+    }
+  }
+}
+
+DisplayPreferences GivenToTheBox;
+DisplayPreferences GivenBoxPreferences() { return GivenToTheBox; }
+
+// Opaque means 255: with transparency off or in high contrast every client pixel the box
+// gives the screen is 255, as it first shows, at a repaint and at a button's new look,
+// whether or not it took its owner's picture.
+TEST_F(MessageBoxTest, AnOpaqueBoxPresentsEveryClientPixelAt255) {
+  const auto picture = EmbeddedResourceBytes(IDR_BACKGROUND_JPG);
+  struct Setting {
+    const char* Name;
+    DisplayPreferences Preferences;
+  };
+  const Setting settings[] = {
+      {"transparency off", {.Transparency = false}},
+      {"high contrast", {.HighContrast = true, .Colours = {.Window = RGB(250, 250, 205)}}},
+  };
+  for (const Setting& setting : settings) {
+    for (const bool withPicture : {true, false}) {
+      SCOPED_TRACE(std::string(setting.Name) + (withPicture ? ", the owner's picture" : ", no picture"));
+      GivenToTheBox = setting.Preferences;
+      SetDisplayPreferencesSource(GivenBoxPreferences);
+      TestHostWindow owner;
+      SkinWindow ownerSkin;
+      SkinOptions options{.ThemeColour = 0x336699, .LayerAlpha = 150, .StretchPicture = 1};
+      if (withPicture) options.Picture = picture;
+      ownerSkin.Create(owner, options);
+      GraphicsRecorder recorder;
+      HWND shown = nullptr;
+      int presents = 0;
+      int translucent = -2;  // in the box's last present
+      recorder.OnUpdate = [&](HDC source, SIZE size) {
+        if (MessageBoxSkin->WindowIndex == 0 || RecordOf(MessageBoxSkin->WindowIndex).PresentSurface.Dc != source) {
+          return;
+        }
+        ++presents;
+        translucent = TranslucentPixels(source, {5, 5, size.cx - 5, size.cy - 5});
+      };
+      const auto expectOpaque = [&](const char* path) {
+        EXPECT_GT(presents, 0) << path << ": nothing presented";
+        EXPECT_EQ(translucent, 0) << path;
+        presents = 0;
+        translucent = -2;
+      };
+      RunBox(owner, "text", {}, [&](HWND box) {
+        shown = box;
+        expectOpaque("first show");
+        MessageBoxSkin->Repaint();
+        expectOpaque("repaint");
+        const RectF button = MessageBoxButton1->GetBounds();
+        SendMessageA(box, WM_MOUSEMOVE, 0,
+                     MAKELPARAM(static_cast<int>(button.X + button.Width / 2), static_cast<int>(button.Y + 5)));
+        expectOpaque("a button's hover");
+        PressKey(box, VK_RETURN);
+      });
+      EXPECT_NE(shown, nullptr);
+      SetDisplayPreferencesSource(nullptr);
     }
   }
 }

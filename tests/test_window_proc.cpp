@@ -1,6 +1,7 @@
 // The skinned window's procedure: message table, sizing, fade-in and close effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ui/window/skin_window.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
+#include "ui/render/frame_composition.h"
 #include "ui/window/window_proc.h"
 
 namespace {
@@ -326,42 +328,92 @@ TEST_F(WindowProcTest, DoubleClickOnTheCaptionStripTogglesMaximise) {
 }
 
 // KillTimer leaves a tick that is already queued in the queue: by the time it arrives, its
-// indices may name another control.
-TEST_F(WindowProcTest, ATickNoRunningTimerHasReachesNoControl) {
+// indices may name another control. The skin owns only the ids it made: a timer the
+// application set on the window, or one the library's StartTimer started for it, keeps
+// ticking and reaches the window's own procedure, and its owner can still kill it.
+TEST_F(WindowProcTest, ATickNoRunningTimerHasReachesNoControlAndForeignTimersKeepTicking) {
+  constexpr UINT_PTR kApplicationTimer = 7;
+  constexpr UINT_PTR kLibraryTimer = 8;
+  constexpr UINT kInterval = 10;
+  // Ticks arrive only while the queue is read; the deadline only ends a test that failed.
+  constexpr DWORD kDeadlineMs = 20000;
+  enum class Kind { StaleControlTick, UnknownIdOfControlShape, SetTimerByApplication, StartTimerOfLibrary };
   struct Row {
     const char* what;
-    bool firstTimerRan;  // the first control had a timer, then went: the second took its indices
+    Kind kind;
   };
-  for (const Row& row : {Row{"a tick still queued for a control that went", true},
-                         Row{"an id no timer had, naming a control by its indices", false}}) {
+  for (const Row& row : {Row{"a tick still queued for a control that went", Kind::StaleControlTick},
+                         Row{"an id no timer had, naming a control by its indices", Kind::UnknownIdOfControlShape},
+                         Row{"SetTimer by the application", Kind::SetTimerByApplication},
+                         Row{"StartTimer of the library", Kind::StartTimerOfLibrary}}) {
     SCOPED_TRACE(row.what);
     SkinWindow skin;
     TestHostWindow host;
     skin.Create(host, {.CaptionFlags = 0, .FixedSize = 1});
+    std::vector<UINT_PTR> passedOn;
+    skin.OnMessage = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+      if (message == WM_TIMER) passedOn.push_back(wParam);
+      return -1;
+    };
     RecordingControl first;
     RecordingControl second;
     first.Register(host, MakeRectF(10, 10, 20, 20), ControlKind::Button);
     second.Register(host, MakeRectF(40, 10, 20, 20), ControlKind::Button);
-    UINT_PTR tick = ControlTimerId(skin.WindowIndex, 2);
-    if (row.firstTimerRan) {
-      tick = StartControlTimer(skin.WindowIndex, 1, 100000);
-      first.Destroy();
-      ASSERT_EQ(FindControl(skin.WindowIndex, second.GetId()), 1);
+    const auto ticksOf = [&](UINT_PTR id) { return std::count(passedOn.begin(), passedOn.end(), id); };
+    switch (row.kind) {
+      case Kind::StaleControlTick:
+      case Kind::UnknownIdOfControlShape: {
+        UINT_PTR tick = ControlTimerId(skin.WindowIndex, 2);
+        if (row.kind == Kind::StaleControlTick) {
+          tick = StartControlTimer(skin.WindowIndex, 1, 100000);
+          first.Destroy();
+          ASSERT_EQ(FindControl(skin.WindowIndex, second.GetId()), 1);
+        }
+        PostMessageA(host, WM_TIMER, tick, 0);
+        PumpMessages();
+        EXPECT_EQ(second.Count(WM_TIMER), 0);
+        EXPECT_EQ(first.Count(WM_TIMER), 0);
+        break;
+      }
+      case Kind::SetTimerByApplication:
+      case Kind::StartTimerOfLibrary: {
+        const UINT_PTR id = row.kind == Kind::SetTimerByApplication ? kApplicationTimer : kLibraryTimer;
+        if (row.kind == Kind::SetTimerByApplication) {
+          ASSERT_NE(SetTimer(host, id, kInterval, nullptr), 0u);
+        } else {
+          ASSERT_NE(StartTimer(host, id, kInterval), 0u);
+        }
+        const DWORD start = GetTickCount();
+        while (ticksOf(id) < 3 && GetTickCount() - start < kDeadlineMs) {
+          MsgWaitForMultipleObjects(0, nullptr, FALSE, kInterval, QS_ALLINPUT);
+          PumpMessages();
+        }
+        EXPECT_GE(ticksOf(id), 3) << "the timer stopped";
+        EXPECT_NE(KillTimer(host, id), FALSE) << "its owner can no longer kill it";
+        EXPECT_EQ(first.Count(WM_TIMER) + second.Count(WM_TIMER), 0);
+        break;
+      }
     }
-    PostMessageA(host, WM_TIMER, tick, 0);
-    PumpMessages();
-    EXPECT_EQ(second.Count(WM_TIMER), 0);
-    EXPECT_EQ(first.Count(WM_TIMER), 0);
   }
 }
 
 // WM_SIZE only tells of a size: a posted one the window does not have changes nothing,
-// whatever its numbers.
+// whatever its numbers. A fixed-size window without a maximise box, like the main
+// window, is not maximised by a posted command either.
 TEST_F(WindowProcTest, APostedSizeTheWindowDoesNotHaveChangesNothing) {
-  for (const SIZE posted : {SIZE{1, 1}, SIZE{16000, 16000}}) {
-    SCOPED_TRACE(testing::Message() << posted.cx << " x " << posted.cy);
+  struct Row {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const DWORD mainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  for (const Row& row : {Row{"WM_SIZE 1 x 1", WM_SIZE, SIZE_RESTORED, MAKELPARAM(1, 1)},
+                         Row{"WM_SIZE 16000 x 16000", WM_SIZE, SIZE_RESTORED, MAKELPARAM(16000, 16000)},
+                         Row{"SC_MAXIMIZE", WM_SYSCOMMAND, SC_MAXIMIZE, 0}}) {
+    SCOPED_TRACE(row.what);
     SkinWindow skin;
-    TestHostWindow host;
+    TestHostWindow host(289, 206, mainWindowStyle);
     skin.Create(host, {.ThemeColour = 0x00804020, .CaptionFlags = 0, .LayerAlpha = 255, .FixedSize = 1});
     RecordingControl control;
     control.Register(host, MakeRectF(20, 40, 60, 30), ControlKind::Button);
@@ -375,8 +427,13 @@ TEST_F(WindowProcTest, APostedSizeTheWindowDoesNotHaveChangesNothing) {
     std::vector<std::uint32_t> look;
     for (const POINT p : probes) look.push_back(SurfacePixel(RecordOf(skin.WindowIndex).FrameSurface, p.x, p.y));
 
-    PostMessageA(host, WM_SIZE, SIZE_RESTORED, MAKELPARAM(posted.cx, posted.cy));
+    PostMessageA(host, row.message, row.wParam, row.lParam);
     PumpMessages();
+    EXPECT_FALSE(IsZoomed(host));
+    RECT placed{};
+    GetWindowRect(host, &placed);
+    EXPECT_EQ(placed.right - placed.left, 289);
+    EXPECT_EQ(placed.bottom - placed.top, 206);
     const WindowRecord& record = RecordOf(skin.WindowIndex);
     EXPECT_EQ(skin.WindowSize.Width, 289);
     EXPECT_EQ(skin.WindowSize.Height, 206);

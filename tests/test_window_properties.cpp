@@ -276,9 +276,9 @@ TEST_F(WindowPropertiesTest, ShowWithEffectFadesInSteps) {
     for (const RecordedBlend& blend : recorder.Blends) {
       if (blend.Target != present) scratch.push_back(blend.Alpha);
     }
+    // Then the last step is the frame itself, copied rather than blended.
     std::vector<int> expected{1};
     for (int i = 1; i <= 25; ++i) expected.push_back(6 * (i - 1));
-    expected.push_back(254);
     EXPECT_EQ(scratch, expected);
     EXPECT_EQ(skin.Busy, 0);
   }

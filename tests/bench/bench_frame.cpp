@@ -8,19 +8,24 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "res/resource_ids.h"
+#include "tests/support/picture_files.h"
 #include "ui/controls/skin_button.h"
 #include "ui/engine/embedded_resource.h"
 #include "ui/engine/engine_startup.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
+#include "ui/render/background_picture.h"
 #include "ui/render/frame_composition.h"
 #include "ui/render/layered_present.h"
 #include "ui/render/title_text.h"
@@ -70,6 +75,77 @@ double MedianMicroseconds(int runs, const std::function<void()>& setup, const st
 
 double MedianMicroseconds(int runs, const std::function<void()>& work) {
   return MedianMicroseconds(runs, [] {}, work);
+}
+
+// Sends a message-only window of the measuring thread one message after another until
+// told to stop, and keeps the longest any took to be answered.
+struct Pinger {
+  HWND Target;
+  std::atomic<bool> Stop{false};
+  double LongestMs = 0;
+};
+
+DWORD WINAPI PingUntilStopped(void* parameter) {
+  auto* pinger = static_cast<Pinger*>(parameter);
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  while (!pinger->Stop) {
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(pinger->Target, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
+    QueryPerformanceCounter(&end);
+    const double ms = 1e3 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    pinger->LongestMs = std::max(pinger->LongestMs, ms);
+    Sleep(5);
+  }
+  return 0;
+}
+
+// The longest a picture the window accepts keeps its thread from answering: its decode at
+// the largest size and the most frames or scans the limits let through, and how long the
+// thread takes to answer a message sent meanwhile when the decode runs beside it.
+void MeasureWorstAcceptedPictures() {
+  constexpr int kPictureRuns = 3;
+  const auto bytesOf = [](const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+  struct Picture {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+  };
+  const int mostRefinements = static_cast<int>(kMaxBackgroundScans) - 4;
+  const Picture pictures[] = {
+      {"PNG 4096 x 4096", bytesOf(BlankPng(4096, 4096))},
+      {"GIF 1 frame of 4096 x 4096", bytesOf(BlankGif(4096, 4096, 1))},
+      {"GIF 16 frames of 1024 x 1024", bytesOf(BlankGif(1024, 1024, 16))},
+      {"JPEG progressive 4096 x 4096, 10 scans", bytesOf(ProgressiveJpeg(4096, 4096, 3, 6))},
+      {"JPEG progressive 4096 x 4096, most scans", bytesOf(ProgressiveJpeg(4096, 4096, 3, mostRefinements))},
+      {"JPEG progressive 4096 x 4096, one scan more", bytesOf(ProgressiveJpeg(4096, 4096, 3, mostRefinements + 1))},
+  };
+  std::printf("\nworst accepted background pictures, load and decode (median of %d)\n", kPictureRuns);
+  for (const Picture& picture : pictures) {
+    bool taken = false;
+    const double us = MedianMicroseconds(kPictureRuns, [&] {
+      GdipImage image;
+      taken = LoadBackgroundPicture(image, picture.Bytes) != nullptr;
+    });
+    std::printf("  %-44s %9.1f ms  %s\n", picture.Name, us / 1000.0, taken ? "taken" : "refused");
+  }
+  std::printf("longest answer to a message sent while each decodes beside the window's thread\n");
+  const HWND target = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  for (const Picture& picture : pictures) {
+    Pinger pinger{target};
+    const HANDLE thread = CreateThread(nullptr, 0, PingUntilStopped, &pinger, 0, nullptr);
+    GdipImage image;
+    LoadBackgroundPicture(image, picture.Bytes, PictureDecode::WhileAnswering);
+    pinger.Stop = true;
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    CloseHandle(thread);
+    std::printf("  %-44s %9.1f ms\n", picture.Name, pinger.LongestMs);
+  }
+  DestroyWindow(target);
 }
 
 }  // namespace
@@ -255,5 +331,6 @@ int main() {
   std::printf("frame surface reallocated: %s\n", record.FrameSurface.Bitmap == frameBitmap ? "no" : "YES");
   UpdateLayeredWindowCall = UpdateLayeredBySystem;
   DestroyWindow(window);
+  MeasureWorstAcceptedPictures();
   return 0;
 }

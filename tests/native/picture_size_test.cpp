@@ -40,6 +40,19 @@ Bytes Jpeg(std::uint8_t marker, std::uint32_t width, std::uint32_t height) {
   return b;
 }
 
+// Jpeg(marker, ...) with `scans` start-of-scan segments, each followed by entropy-coded bytes
+// that hold a stuffed 0xFF 0x00 and a restart marker, as real scan data does.
+Bytes JpegOfScans(std::uint32_t width, std::uint32_t height, std::size_t scans) {
+  Bytes b = Jpeg(0xC2, width, height);
+  b.resize(b.size() - 6);  // without its one scan and the end of image
+  for (std::size_t i = 0; i < scans; ++i) {
+    Append(b, {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 0, 0x10});
+    Append(b, {0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56});
+  }
+  Append(b, {0xFF, 0xD9});
+  return b;
+}
+
 // A screen, then frames {left, top, width, height}, each after a graphic control extension.
 Bytes Gif(std::uint32_t width, std::uint32_t height, std::initializer_list<std::array<std::uint32_t, 4>> frames,
           bool globalTable = true) {
@@ -81,6 +94,13 @@ struct SizeCase {
   std::optional<PictureSize> Size;
 };
 
+PictureSize Frames(std::uint64_t width, std::uint64_t height, std::uint64_t frames) {
+  return {.Width = width, .Height = height, .Frames = frames};
+}
+PictureSize Scans(std::uint64_t width, std::uint64_t height, std::uint64_t scans) {
+  return {.Width = width, .Height = height, .Scans = scans};
+}
+
 std::vector<SizeCase> Cases() {
   return {
       {"Png", Png(16000, 16000), PictureSize{16000, 16000}},
@@ -92,8 +112,8 @@ std::vector<SizeCase> Cases() {
          return b;
        }(),
        std::nullopt},
-      {"JpegBaseline", Jpeg(0xC0, 317, 230), PictureSize{317, 230}},
-      {"JpegProgressive", Jpeg(0xC2, 65535, 65535), PictureSize{65535, 65535}},
+      {"JpegBaseline", Jpeg(0xC0, 317, 230), Scans(317, 230, 1)},
+      {"JpegProgressive", Jpeg(0xC2, 65535, 65535), Scans(65535, 65535, 1)},
       {"JpegWithoutFrameHeader", Jpeg(0xC4, 3, 4), std::nullopt},
       // Bytes between segments that are no marker, which the decoder skips with a warning,
       // and stuffed 0xFF 0x00 pairs, do not hide the frame header.
@@ -103,14 +123,32 @@ std::vector<SizeCase> Cases() {
          b.insert(b.begin() + 16, 0x00);
          return b;
        }(),
-       PictureSize{16000, 16000}},
+       Scans(16000, 16000, 1)},
       {"JpegStrayBytesAndStuffing",
        [] {
          Bytes b = Jpeg(0xC2, 9000, 20);
          b.insert(b.begin() + 10, {0x12, 0x34, 0xFF, 0x00, 0x56});
          return b;
        }(),
-       PictureSize{9000, 20}},
+       Scans(9000, 20, 1)},
+      // Every scan is counted, whatever its entropy-coded bytes hold; none after the end of image.
+      {"JpegOfTwelveScans", JpegOfScans(1024, 768, 12), Scans(1024, 768, 12)},
+      {"JpegOfThreeHundredScans", JpegOfScans(64, 64, 300), Scans(64, 64, 300)},
+      {"JpegScansAfterTheEndOfImage",
+       [] {
+         Bytes b = JpegOfScans(8, 8, 3);
+         const Bytes more = JpegOfScans(8, 8, 5);
+         b.insert(b.end(), more.begin() + 2, more.end());
+         return b;
+       }(),
+       Scans(8, 8, 3)},
+      {"JpegCutInAScan",
+       [] {
+         Bytes b = JpegOfScans(8, 8, 4);
+         b.resize(b.size() - 5);
+         return b;
+       }(),
+       Scans(8, 8, 4)},
       // Formats the picture filter does not offer are never measured, so never taken.
       {"IconHoldingAPng",
        [] {
@@ -124,12 +162,27 @@ std::vector<SizeCase> Cases() {
        std::nullopt},
       {"Tiff", {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0, 1, 4, 0, 1, 0, 0, 0, 0, 0x20, 0, 0}, std::nullopt},
       {"GifScreen", Gif(300, 200, {{0, 0, 300, 200}}), PictureSize{300, 200}},
-      {"GifFrameBeyondScreen", Gif(1, 1, {{0, 0, 1, 1}, {100, 50, 16000, 16000}}), PictureSize{16100, 16050}},
+      {"GifFrameBeyondScreen", Gif(1, 1, {{0, 0, 1, 1}, {100, 50, 16000, 16000}}), Frames(16100, 16050, 2)},
       {"GifNoGlobalTable", Gif(7, 9, {{0, 0, 7, 9}}, false), PictureSize{7, 9}},
-      {"GifNoFrames", Gif(40, 30, {}), PictureSize{40, 30}},
+      {"GifNoFrames", Gif(40, 30, {}), Frames(40, 30, 0)},
+      {"GifOfSixtyFourFrames",
+       [] {
+         Bytes b = Gif(4096, 4096, {});
+         b.pop_back();  // the trailer
+         for (int i = 0; i < 64; ++i) {
+           const Bytes frame = Gif(4096, 4096, {{0, 0, 4096, 4096}});
+           b.insert(b.end(), frame.begin() + 25, frame.end() - 1);
+         }
+         b.push_back(0x3B);
+         return b;
+       }(),
+       Frames(4096, 4096, 64)},
       {"BmpInfoHeader", Bmp(40, 640, 480), PictureSize{640, 480}},
       {"BmpTopDown", Bmp(40, 640, -480), PictureSize{640, 480}},
       {"BmpMostNegative", Bmp(124, 1, -2147483648LL), PictureSize{1, 2147483648ULL}},
+      // Only the height's sign has a meaning; a negative width is no picture.
+      {"BmpNegativeWidth", Bmp(40, -640, 480), std::nullopt},
+      {"BmpMostNegativeWidth", Bmp(40, -2147483648LL, 1), std::nullopt},
       {"BmpCoreHeader", Bmp(12, 30000, 20000), PictureSize{30000, 20000}},
       {"BmpUnknownHeader", Bmp(8, 1, 1), std::nullopt},
       {"Text", {'h', 'e', 'l', 'l', 'o'}, std::nullopt},
@@ -146,6 +199,8 @@ TEST_P(ReadPictureSizeTest, ReadsTheHeader) {
   if (size) {
     EXPECT_EQ(size->Width, c.Size->Width);
     EXPECT_EQ(size->Height, c.Size->Height);
+    EXPECT_EQ(size->Frames, c.Size->Frames);
+    EXPECT_EQ(size->Scans, c.Size->Scans);
   }
   // Every shorter prefix, each in a block of its own size: no read beyond the bytes.
   for (std::size_t length = 0; length < c.Picture.size(); ++length) {
@@ -167,6 +222,14 @@ TEST(PixelCountWithinTest, Boundaries) {
   // Products beyond 64 bits do not wrap into the limit.
   EXPECT_FALSE(PixelCountWithin({1ull << 32, 1ull << 32}, kMax));
   EXPECT_TRUE(PixelCountWithin({0, 1ull << 40}, kMax));
+  // Every frame a decoder makes counts: 64 frames of 4096 x 4096 are 64 times the limit.
+  EXPECT_TRUE(PixelCountWithin(Frames(1024, 1024, 16), kMax));
+  EXPECT_FALSE(PixelCountWithin(Frames(1024, 1024, 17), kMax));
+  EXPECT_FALSE(PixelCountWithin(Frames(4096, 4096, 64), kMax));
+  EXPECT_FALSE(PixelCountWithin(Frames(4096, 4096, 128), kMax));
+  EXPECT_FALSE(PixelCountWithin(Frames(1, 1, kMax + 1), kMax));
+  EXPECT_FALSE(PixelCountWithin(Frames(1ull << 32, 1, 1ull << 32), kMax));
+  EXPECT_TRUE(PixelCountWithin(Frames(4096, 4096, 0), kMax));
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "ui/render/layered_present.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 namespace {
 
 GraphicsRecorder* current = nullptr;
@@ -34,6 +38,27 @@ GraphicsRecorder::~GraphicsRecorder() {
   AlphaBlendCall = AlphaBlend;
   UpdateLayeredWindowCall = UpdateLayeredBySystem;
   current = nullptr;
+}
+
+int TranslucentPixels(HDC source, const RECT& client) {
+  GdiFlush();
+  DIBSECTION dib{};
+  if (GetObjectA(GetCurrentObject(source, OBJ_BITMAP), sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits ||
+      dib.dsBm.bmBitsPixel != 32) {
+    return -1;
+  }
+  const auto* bits = static_cast<const std::uint8_t*>(dib.dsBm.bmBits);
+  const int height = dib.dsBm.bmHeight < 0 ? -dib.dsBm.bmHeight : dib.dsBm.bmHeight;
+  const bool bottomUp = dib.dsBmih.biHeight > 0;
+  int count = 0;
+  for (int y = std::max<LONG>(client.top, 0); y < std::min<LONG>(client.bottom, height); ++y) {
+    const int row = bottomUp ? height - 1 - y : y;
+    const auto* line = reinterpret_cast<const std::uint32_t*>(bits + static_cast<std::ptrdiff_t>(row) * dib.dsBm.bmWidthBytes);
+    for (int x = std::max<LONG>(client.left, 0); x < std::min<LONG>(client.right, dib.dsBm.bmWidth); ++x) {
+      if ((line[x] >> 24) != 0xFF) ++count;
+    }
+  }
+  return count;
 }
 
 std::vector<int> GraphicsRecorder::Alphas() const {

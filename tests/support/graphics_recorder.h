@@ -23,6 +23,10 @@ struct RecordedUpdate {
   RECT Dirty;
 };
 
+// The pixels of `client` in the 32-bit bitmap selected into `source` whose alpha is not
+// 255; -1 when `source` holds no such bitmap.
+int TranslucentPixels(HDC source, const RECT& client);
+
 class GraphicsRecorder {
  public:
   GraphicsRecorder();

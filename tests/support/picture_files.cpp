@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 
 
@@ -96,7 +97,173 @@ std::string ZlibZeros(std::uint64_t count) {
   return out;
 }
 
+void PutLittle16(std::string& out, std::uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void PutBig16(std::string& out, std::uint32_t v) {
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+  out.push_back(static_cast<char>(v & 0xFF));
+}
+
+// LZW codes packed least significant bit first into GIF data sub-blocks.
+class GifCodeWriter {
+ public:
+  explicit GifCodeWriter(std::string& out) : out_(out) {}
+  void Code(std::uint32_t code, int width) {
+    bits_ |= static_cast<std::uint64_t>(code) << used_;
+    used_ += width;
+    while (used_ >= 8) {
+      Byte(static_cast<char>(bits_ & 0xFF));
+      bits_ >>= 8;
+      used_ -= 8;
+    }
+  }
+  void Finish() {
+    if (used_ > 0) Byte(static_cast<char>(bits_ & 0xFF));
+    if (!block_.empty()) FlushBlock();
+    out_.push_back('\0');  // block terminator
+  }
+
+ private:
+  void Byte(char byte) {
+    block_.push_back(byte);
+    if (block_.size() == 255) FlushBlock();
+  }
+  void FlushBlock() {
+    out_.push_back(static_cast<char>(block_.size()));
+    out_.append(block_);
+    block_.clear();
+  }
+  std::string& out_;
+  std::string block_;
+  std::uint64_t bits_ = 0;
+  int used_ = 0;
+};
+
+// LZW data of `count` pixels of colour 0 with the smallest code size, 2: each code names
+// the longest run of zeros the table holds, and adds the run one longer.
+void PutZeroPixels(std::string& out, std::uint64_t count) {
+  constexpr int kMinCodeSize = 2;
+  constexpr std::uint32_t kClear = 1u << kMinCodeSize;
+  constexpr std::uint32_t kEnd = kClear + 1;
+  constexpr std::uint32_t kLastCode = 4095;
+  out.push_back(static_cast<char>(kMinCodeSize));
+  GifCodeWriter codes(out);
+  int width = kMinCodeSize + 1;
+  std::uint32_t lastCode = kEnd;  // the newest entry of the table
+  std::uint64_t longestRun = 1;
+  codes.Code(kClear, width);
+  const auto reset = [&] {
+    codes.Code(kClear, width);
+    width = kMinCodeSize + 1;
+    lastCode = kEnd;
+    longestRun = 1;
+  };
+  while (count > 0) {
+    const std::uint64_t run = std::min(longestRun, count);
+    codes.Code(run == 1 ? 0 : kEnd + static_cast<std::uint32_t>(run - 1), width);
+    count -= run;
+    // The entry the decoder adds too: this run and one more zero.
+    ++lastCode;
+    if (run == longestRun) ++longestRun;
+    if (lastCode >= (1u << width) && width < 12) ++width;
+    if (lastCode == kLastCode && count > 0) reset();
+  }
+  codes.Code(kEnd, width);
+  codes.Finish();
+}
+
+// Bits into JPEG entropy-coded bytes, most significant first, a 0xFF byte followed by a
+// stuffed zero, the last byte padded with ones.
+class JpegBitWriter {
+ public:
+  explicit JpegBitWriter(std::string& out) : out_(out) {}
+  void Bits(std::uint32_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+      current_ = static_cast<std::uint8_t>((current_ << 1) | ((value >> i) & 1));
+      if (++used_ == 8) Put();
+    }
+  }
+  void Finish() {
+    while (used_ != 0) Bits(1, 1);
+  }
+
+ private:
+  void Put() {
+    out_.push_back(static_cast<char>(current_));
+    if (current_ == 0xFF) out_.push_back('\0');
+    current_ = 0;
+    used_ = 0;
+  }
+  std::string& out_;
+  std::uint8_t current_ = 0;
+  int used_ = 0;
+};
+
+void PutJpegSegment(std::string& out, std::uint8_t marker, std::string_view body) {
+  out.push_back('\xFF');
+  out.push_back(static_cast<char>(marker));
+  PutBig16(out, static_cast<std::uint32_t>(body.size() + 2));
+  out.append(body);
+}
+
 }  // namespace
+
+std::string BlankGif(std::uint32_t width, std::uint32_t height, int frames) {
+  std::string gif = "GIF89a";
+  PutLittle16(gif, width);
+  PutLittle16(gif, height);
+  gif.append("\x81\0\0", 3);  // a global table of 4 colours
+  gif.append("\0\0\0\xFF\xFF\xFF\0\0\0\0\0\0", 12);
+  for (int frame = 0; frame < frames; ++frame) {
+    gif.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);  // 0.1 s, no disposal
+    gif.push_back('\x2C');
+    PutLittle16(gif, 0);
+    PutLittle16(gif, 0);
+    PutLittle16(gif, width);
+    PutLittle16(gif, height);
+    gif.push_back('\0');  // no local table
+    PutZeroPixels(gif, std::uint64_t{width} * height);
+  }
+  gif.push_back('\x3B');
+  return gif;
+}
+
+std::string ProgressiveJpeg(std::uint32_t width, std::uint32_t height, int components, int refinements) {
+  // Every coefficient is zero: a first DC scan codes each block's difference as category 0,
+  // a first AC scan each block's end of band, a DC refinement scan one zero bit a block.
+  // The one Huffman code of each table is the single bit 0.
+  std::string jpeg = "\xFF\xD8";
+  PutJpegSegment(jpeg, 0xDB, std::string(1, '\0') + std::string(64, '\x01'));  // quantisation table 0
+  std::string frame = "\x08";
+  PutBig16(frame, height);
+  PutBig16(frame, width);
+  frame.push_back(static_cast<char>(components));
+  for (int c = 1; c <= components; ++c) frame.append({static_cast<char>(c), '\x11', '\0'});
+  PutJpegSegment(jpeg, 0xC2, frame);
+  std::string oneCode(16, '\0');  // the number of codes of each length, 1 to 16
+  oneCode[0] = 1;                  // one code of length 1
+  oneCode.push_back('\0');         // for symbol 0
+  PutJpegSegment(jpeg, 0xC4, std::string(1, '\x00') + oneCode);  // DC table 0
+  PutJpegSegment(jpeg, 0xC4, std::string(1, '\x10') + oneCode);  // AC table 0
+  const std::uint64_t blocks = ((std::uint64_t{width} + 7) / 8) * ((std::uint64_t{height} + 7) / 8);
+  const auto scan = [&](int first, int count, char from, char to, char approximation, std::uint64_t bits) {
+    std::string header(1, static_cast<char>(count));
+    for (int c = first; c < first + count; ++c) header.append({static_cast<char>(c), '\0'});
+    header.append({from, to, approximation});
+    PutJpegSegment(jpeg, 0xDA, header);
+    JpegBitWriter data(jpeg);
+    for (std::uint64_t i = 0; i < bits; ++i) data.Bits(0, 1);
+    data.Finish();
+  };
+  scan(1, components, 0, 0, '\x01', blocks * components);  // DC first, point transform 1
+  for (int c = 1; c <= components; ++c) scan(c, 1, 1, 63, '\0', blocks);
+  for (int i = 0; i < refinements; ++i) scan(1, components, 0, 0, '\x10', blocks * components);
+  jpeg.append("\xFF\xD9", 2);
+  return jpeg;
+}
 
 std::string BlankPng(std::uint32_t width, std::uint32_t height) {
   std::string png = "\x89PNG\r\n\x1a\n";

@@ -35,27 +35,53 @@ bool IsFrameHeader(std::uint8_t marker) {
   return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+bool IsRestart(std::uint8_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
+
+// The offset of the marker that ends the entropy-coded bytes starting at `at` (its 0xFF),
+// or the end of the bytes: stuffed 0xFF 0x00 pairs and restart markers belong to the scan.
+std::size_t SkipEntropyCoded(Bytes b, std::size_t at) {
+  for (;;) {
+    while (at < b.size() && b[at] != 0xFF) ++at;
+    std::size_t next = at;
+    while (next < b.size() && b[next] == 0xFF) ++next;
+    if (next >= b.size()) return b.size();
+    if (b[next] != 0x00 && !IsRestart(b[next])) return next - 1;
+    at = next + 1;
+  }
+}
+
 std::optional<PictureSize> JpegSize(Bytes b) {
+  std::optional<PictureSize> size;
+  std::uint64_t scans = 0;
   std::size_t at = 2;
   for (;;) {
     // As the decoder finds its next marker: bytes up to a 0xFF are stray and skipped, fill
     // bytes 0xFF repeat, and 0xFF 0x00 is stuffed data, no marker.
     while (at < b.size() && b[at] != 0xFF) ++at;
     while (at < b.size() && b[at] == 0xFF) ++at;
-    if (at >= b.size()) return std::nullopt;
+    if (at >= b.size()) break;
     const std::uint8_t marker = b[at++];
     if (marker == 0x00) continue;
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no segment follows
-    if (marker == 0xD9 || marker == 0xDA || at + 2 > b.size()) return std::nullopt;
+    if (marker == 0xD9 || at + 2 > b.size()) break;  // the end of the image, or of the bytes
     const std::uint32_t length = BigEndian16(b, at);
-    if (IsFrameHeader(marker)) {
+    if (length < 2) break;
+    if (marker == 0xDA) {
+      // A scan before the frame header is no picture; each later one is decoded in turn.
+      if (!size) return std::nullopt;
+      ++scans;
+      at = SkipEntropyCoded(b, at + length);
+      continue;
+    }
+    if (IsFrameHeader(marker) && !size) {
       // Length, precision, height, width.
       if (length < 7 || at + 7 > b.size()) return std::nullopt;
-      return PictureSize{BigEndian16(b, at + 5), BigEndian16(b, at + 3)};
+      size = PictureSize{.Width = BigEndian16(b, at + 5), .Height = BigEndian16(b, at + 3)};
     }
-    if (length < 2) return std::nullopt;
     at += length;
   }
+  if (size) size->Scans = scans;
+  return size;
 }
 
 // Skips a run of GIF data sub-blocks starting at `at`; the offset after its terminator,
@@ -69,12 +95,13 @@ std::size_t ColourTableSize(std::uint8_t flags) { return (flags & 0x80) ? 3u << 
 
 std::optional<PictureSize> GifSize(Bytes b) {
   if (b.size() < 13) return std::nullopt;
-  PictureSize size{LittleEndian16(b, 6), LittleEndian16(b, 8)};
+  PictureSize size{.Width = LittleEndian16(b, 6), .Height = LittleEndian16(b, 8), .Frames = 0};
   std::size_t at = 13 + ColourTableSize(b[10]);
   while (at < b.size()) {
     const std::uint8_t block = b[at];
     if (block == 0x2C) {  // image descriptor: left, top, width, height, flags
       if (at + 10 > b.size()) break;
+      ++size.Frames;
       size.Width = std::max<std::uint64_t>(size.Width, LittleEndian16(b, at + 1) + LittleEndian16(b, at + 5));
       size.Height = std::max<std::uint64_t>(size.Height, LittleEndian16(b, at + 3) + LittleEndian16(b, at + 7));
       // Local colour table, LZW code size, image data.
@@ -96,7 +123,9 @@ std::optional<PictureSize> BmpSize(Bytes b) {
     return PictureSize{LittleEndian16(b, 18), LittleEndian16(b, 20)};
   }
   if (headerSize < 16 || b.size() < 26) return std::nullopt;
-  return PictureSize{Magnitude(LittleEndian32(b, 18)), Magnitude(LittleEndian32(b, 22))};
+  // Only the height's sign means something (top-down rows); a negative width is no picture.
+  if (static_cast<std::int32_t>(LittleEndian32(b, 18)) < 0) return std::nullopt;
+  return PictureSize{LittleEndian32(b, 18), Magnitude(LittleEndian32(b, 22))};
 }
 
 }  // namespace
@@ -111,6 +140,8 @@ std::optional<PictureSize> ReadPictureSize(Bytes bytes) {
 }
 
 bool PixelCountWithin(const PictureSize& size, std::uint64_t maxPixels) {
-  if (size.Width == 0 || size.Height == 0) return true;
-  return size.Width <= maxPixels && size.Height <= maxPixels / size.Width;
+  if (size.Width == 0 || size.Height == 0 || size.Frames == 0) return true;
+  if (size.Width > maxPixels || size.Height > maxPixels / size.Width) return false;
+  const std::uint64_t frameArea = size.Width * size.Height;
+  return size.Frames <= maxPixels / frameArea;
 }

@@ -19,6 +19,7 @@ constexpr double kSamplePoint = 0.85;
 constexpr float kFillCornerSize = 7.0f;
 constexpr int kPictureClipCornerSize = 9;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
+constexpr int kOpaqueAlpha = 255;
 
 bool HasNineSlice(const std::optional<RECT>& rect) {
   return rect && rect->right > rect->left && rect->bottom > rect->top;
@@ -72,8 +73,17 @@ void BuildTranslucent(GpGraphics* graphics, const WindowState& skin, const Windo
                       const RectF& client) {
   GdipGraphicsClear(graphics, ColourToArgb(kWhite, 0));  // the margin ring stays clear
   const int alpha = BackgroundOpacity(record);
-  const ARGB fill = ColourToArgb(skin.ThemeColour, alpha);
-  if (skin.FrameStyle == 0) {
+  // With transparency off the layer is opaque: every client pixel 255 (ColourToArgb would
+  // stop at 254), the client square as in high contrast, so that no corner shows through.
+  const bool opaque = !CurrentDisplayPreferences().Transparency;
+  const ARGB fill = opaque ? WithAlpha(ColourToArgb(skin.ThemeColour), kOpaqueAlpha)
+                           : ColourToArgb(skin.ThemeColour, alpha);
+  if (opaque) {
+    // Every pixel of the client, its last row and column too.
+    draw::SetClipRect(graphics, client, CombineModeReplace);
+    GdipGraphicsClear(graphics, fill);
+    draw::ResetClip(graphics);
+  } else if (skin.FrameStyle == 0) {
     draw::FillRect(graphics, client, fill);
   } else {
     draw::DrawRoundRect(graphics, client, kFillCornerSize, fill);

@@ -1,17 +1,27 @@
 #include "ui/render/background_picture.h"
 
-#include "ui/engine/picture_size.h"
+#include <algorithm>
 
-GpImage* LoadBackgroundPicture(GdipImage& image, std::span<const std::uint8_t> bytes) {
+#include "ui/engine/picture_size.h"
+#include "ui/render/answering_decode.h"
+
+GpImage* LoadBackgroundPicture(GdipImage& image, std::span<const std::uint8_t> bytes, PictureDecode decode) {
   // Measured from the header: the decoder would take the memory before its size is known.
   // A picture whose size cannot be read so is not decoded to find it out.
+  // Every frame counts (a GIF's are all decoded at load and kept), and so does every scan,
+  // which the decoder runs over the whole picture.
   if (const std::optional<PictureSize> size = ReadPictureSize(bytes);
-      !size || !PixelCountWithin(*size, kMaxBackgroundPixels)) {
+      !size || !PixelCountWithin(*size, kMaxBackgroundPixels) || size->Scans > kMaxBackgroundScans) {
     image.Dispose();
     return nullptr;
   }
-  if (!image.LoadFromMemory(bytes)) return nullptr;
-  const PictureSize decoded{static_cast<std::uint64_t>(image.Width()), static_cast<std::uint64_t>(image.Height())};
-  if (!PixelCountWithin(decoded, kMaxBackgroundPixels)) image.Dispose();
+  // A large picture takes seconds to decode: on a thread of its own the window answers.
+  const GpImage* decoded = decode == PictureDecode::WhileAnswering ? DecodeWhileAnswering(image, bytes)
+                                                                   : image.LoadFromMemory(bytes);
+  if (!decoded) return nullptr;
+  const PictureSize size{.Width = static_cast<std::uint64_t>(image.Width()),
+                            .Height = static_cast<std::uint64_t>(image.Height()),
+                            .Frames = static_cast<std::uint64_t>(std::max(image.FrameCount(), 1))};
+  if (!PixelCountWithin(size, kMaxBackgroundPixels)) image.Dispose();
   return image.GetHandle();
 }

@@ -36,12 +36,20 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   // the region below can start another repaint (or end the skin) before this one is done;
   // the later repaint then owns the frame. No record is held across them: it is looked up
   // again after each.
-  const unsigned generation = ++RepaintGeneration;
+  unsigned generation = ++RepaintGeneration;
   const CallOutGuard guard(*this, window);
   auto superseded = [&] { return !guard.WindowThere() || RepaintGeneration != generation; };
   auto record = [&]() -> WindowRecord& { return *ResolveSkin(window, skin); };
 
-  if (picture) LoadBackgroundPicture(BackgroundImage, *picture);
+  if (picture) {
+    // The window answers while a new picture decodes: a call out. A repaint that ran
+    // meanwhile drew the old picture; this one, asked for the new one, goes on after it.
+    CallingOut();
+    LoadBackgroundPicture(BackgroundImage, *picture, PictureDecode::WhileAnswering);
+    if (!guard.WindowThere()) return 1;
+    Busy = 1;
+    generation = ++RepaintGeneration;
+  }
   DecideThemeColour(*this, themeColour);
 
   const int m = FrameMarginOf(window);

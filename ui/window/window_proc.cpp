@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kCaptionStripHeight = 25;
+// The bits of a WM_SYSCOMMAND that name the command; the low four are the system's own.
+constexpr WPARAM kSystemCommandMask = 0xFFF0;
 
 // Widens the SIZE at `data` to the work area of `monitor`.
 BOOL CALLBACK WidenToWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
@@ -167,6 +169,14 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       return FinishMessage(window, message, wParam, lParam);
     case WM_SYSKEYDOWN:
       HandleSysKeyDown(window, wParam, lParam);
+      return FinishMessage(window, message, wParam, lParam);
+    case WM_SYSCOMMAND:
+      // Any process can post a command: a fixed-size window without a maximise box keeps
+      // its size, as its system menu offers no maximise either.
+      if ((wParam & kSystemCommandMask) == SC_MAXIMIZE && FixedSize != 0 &&
+          (GetWindowLongPtrA(window, GWL_STYLE) & WS_MAXIMIZEBOX) == 0) {
+        return 0;
+      }
       return FinishMessage(window, message, wParam, lParam);
     case WM_COMMAND:
       // Commands of the system menu the library shows come back here.
@@ -327,13 +337,13 @@ void SkinWindow::HandleTimer(HWND window, WPARAM timerId, LPARAM lParam) {
   }
   if (Busy & 1) return;
   // A control's tick goes to the control it was started for, whatever indices the two
-  // have now. An id no running timer has (a tick still queued when its timer stopped or
-  // was given another id) reaches no control: its indices may name another one by now.
+  // have now. An id no running control timer has (a tick still queued when its timer
+  // stopped or was given another id) reaches no control: its indices may name another one
+  // by now. The skin owns only the timers it made: it kills none of another's (the
+  // application's, or one StartTimer set on this window), whose ticks go on to the
+  // window's procedure like every tick.
   const int controlIndex = ControlOfTimer(RecordOf(WindowIndex), timerId);
-  if (controlIndex == 0) {
-    KillTimer(window, timerId);
-    return;
-  }
+  if (controlIndex == 0) return;
   SendToControl(ControlAt(WindowIndex, controlIndex), WM_TIMER, timerId, lParam);
 }
 

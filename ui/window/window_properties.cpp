@@ -177,8 +177,9 @@ void SkinWindow::ShowWithEffect(int effect) {
       if (!record()) return abandoned();
       Sleep(8);
     }
-    GdipGraphicsClear(scratch.Graphics, 0x00FFFFFF);
-    BlendConstant(scratch.Dc, 0, 0, w, h, record()->FrameSurface.Dc, 0, 0, w, h, 254);
+    // The last step shows the frame itself: a blend would lower every alpha, an opaque
+    // window's 255 included.
+    BitBlt(scratch.Dc, 0, 0, w, h, record()->FrameSurface.Dc, 0, 0, SRCCOPY);
     PresentLayered(window, scratch.Dc, w, h);
     if (!record()) return abandoned();
   }
