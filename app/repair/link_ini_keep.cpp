@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "app/repair/ide_command.h"
@@ -90,6 +91,7 @@ std::optional<Entry> EntryOf(std::string_view line) {
 // hidden by an earlier one of its name, with a value or not, is not what the IDE reads.
 std::vector<Entry> LinkerEntries(std::string_view text) {
   std::vector<Entry> seen;
+  std::unordered_set<std::string> names;
   bool inSection = false;
   bool sectionSeen = false;
   for (std::string_view line : SplitLines(text)) {
@@ -102,9 +104,10 @@ std::vector<Entry> LinkerEntries(std::string_view text) {
     if (!inSection) continue;
     const std::optional<Entry> entry = EntryOf(line);
     if (!entry) continue;
-    bool known = false;
-    for (const Entry& earlier : seen) known = known || SameName(earlier.Name, entry->Name);
-    if (!known) seen.push_back(*entry);
+    // A set of the names seen: a file of the largest size may hold a few hundred thousand.
+    std::string lowered(entry->Name);
+    for (char& c : lowered) c = Lower(c);
+    if (names.insert(std::move(lowered)).second) seen.push_back(*entry);
   }
   std::vector<Entry> entries;
   for (const Entry& entry : seen) {

@@ -43,8 +43,8 @@ TEST(LinkIniKeepTest, CarriesTheUsersEntries) {
   std::string overBound = atBound + "x";
   std::string nearBound = "[linker]\r\n";
   std::vector<std::string> nearBoundEntries;
-  for (int i = 0; nearBound.size() + 32 < kMaxOldLinkIniSize; ++i) {
-    nearBoundEntries.push_back("k" + std::to_string(100000 + i) + "=" + std::string(16, 'v'));
+  for (int i = 0; nearBound.size() + 1010 < kMaxOldLinkIniSize; ++i) {
+    nearBoundEntries.push_back("k" + std::to_string(100000 + i) + "=" + std::string(1000, 'v'));
     nearBound += nearBoundEntries.back() + "\r\n";
   }
   const std::size_t room = (kMaxOldLinkIniSize - ReadGolden().size()) / (nearBoundEntries.front().size() + 2);
