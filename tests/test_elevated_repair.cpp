@@ -681,48 +681,63 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunRefusesAToolsFolderLinkedOnTheHost) {
   ASSERT_TRUE(WriteFileBytes(real + "tools\\link.ini", kOldContents));
 }
 
+namespace {
+
+constexpr int kRepairOnlyRounds = 3;
+
+struct RepairOnlyRun {
+  std::string Arguments;
+  int Repaired = 0;
+};
+
+DWORD WINAPI RepeatRepairOnly(void* parameter) {
+  RepairOnlyRun& run = *static_cast<RepairOnlyRun*>(parameter);
+  for (int round = 0; round < kRepairOnlyRounds; ++round) {
+    if (RepairOnlyMain(run.Arguments.c_str()) == static_cast<int>(ExitCodeForOutcome(RepairOutcome::Repaired)))
+      ++run.Repaired;
+  }
+  return 0;
+}
+
+}  // namespace
+
 // Many repair-only runs on one IDE at once each succeed: a run that reads the old file while
 // another has just put its new one in place and still holds it tries again, as the swap does.
 TEST_F(ElevatedRepairTest, ConcurrentRepairOnlyRunsEachSucceed) {
   writer::CreateTemporary = original_.Create;
   writer::OpenInPlace = original_.Open;
   constexpr int kRuns = 20;
-  constexpr int kRounds = 3;
-  struct Run {
-    std::string Arguments;
-    int Repaired = 0;
-  };
-  std::vector<Run> runs(kRuns, Run{RepairArguments(ide_)});
-  const auto repeat = [](void* parameter) -> DWORD {
-    Run& run = *static_cast<Run*>(parameter);
-    for (int round = 0; round < kRounds; ++round) {
-      if (RepairOnlyMain(run.Arguments.c_str()) == static_cast<int>(ExitCodeForOutcome(RepairOutcome::Repaired)))
-        ++run.Repaired;
-    }
-    return 0;
-  };
+  std::vector<RepairOnlyRun> runs(kRuns, RepairOnlyRun{RepairArguments(ide_)});
   std::vector<HANDLE> threads;
-  for (Run& run : runs) threads.push_back(CreateThread(nullptr, 0, repeat, &run, 0, nullptr));
+  for (RepairOnlyRun& run : runs) threads.push_back(CreateThread(nullptr, 0, RepeatRepairOnly, &run, 0, nullptr));
   for (HANDLE thread : threads) {
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
   }
-  for (const Run& run : runs) EXPECT_EQ(run.Repaired, kRounds);
+  for (const RepairOnlyRun& run : runs) EXPECT_EQ(run.Repaired, kRepairOnlyRounds);
   EXPECT_EQ(ReadFileBytes(LinkIni()), GoldenLinkIni());
   EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
 }
+
+namespace {
+
+constexpr int kQuitCode = 7;
+
+void CALLBACK QuitWhileWaiting(HWND, UINT, UINT_PTR, DWORD) {
+  if (!starts.SuspendedThread) return;
+  PostQuitMessage(kQuitCode);
+  ResumeThread(starts.SuspendedThread);
+  CloseHandle(starts.SuspendedThread);
+  starts.SuspendedThread = nullptr;
+}
+
+}  // namespace
 
 // A quit that reaches the window while it waits for the elevated run does not hide the
 // outcome: the box is shown, then the quit is honoured.
 TEST_F(ElevatedRepairTest, AQuitDuringTheWaitComesAfterTheOutcome) {
   elevation::StartElevated = SuspendedStart;
-  const UINT_PTR watch = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-    if (!starts.SuspendedThread) return;
-    PostQuitMessage(7);
-    ResumeThread(starts.SuspendedThread);
-    CloseHandle(starts.SuspendedThread);
-    starts.SuspendedThread = nullptr;
-  });
+  const UINT_PTR watch = SetTimer(nullptr, 0, 50, QuitWhileWaiting);
   ClickRepair();
   KillTimer(nullptr, watch);
   MSG quit{};
@@ -731,5 +746,5 @@ TEST_F(ElevatedRepairTest, AQuitDuringTheWaitComesAfterTheOutcome) {
   EXPECT_EQ(ReadFileBytes(LinkIni()), GoldenLinkIni());
   ExpectBoxOf(RepairOutcome::Repaired);
   EXPECT_TRUE(quitKept);
-  EXPECT_EQ(quit.wParam, 7u);
+  EXPECT_EQ(quit.wParam, static_cast<WPARAM>(kQuitCode));
 }
