@@ -78,6 +78,7 @@ void RepairAndReport() {
   if (message.Caption) options.Caption = message.Caption;
   options.IconKind = static_cast<int>(message.IconKind);
   SkinMessageBox(MainWindowHandle, message.Text, options);
+  PostQuitKeptDuringWait();
   if (CloseHeldBack && IsWindow(MainWindowHandle)) {
     // The outcome has been shown: the close that waited for it goes ahead.
     CloseHeldBack = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "app/program_main.h"
 #include "app/repair/elevated_repair.h"
 #include "app/repair/link_ini_keep.h"
+#include "app/repair/link_ini_text.h"
 #include "app/repair/link_ini_writer.h"
+#include "app/repair/repair_only_main.h"
 #include "app/repair_message.h"
 #include "tests/support/file_association.h"
 #include "tests/support/program_process.h"
@@ -617,4 +620,131 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunChecksTheDirectoryItIsTold) {
   EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
   if (linked) RemoveDirectoryA((attacker + "tools").c_str());
   if (!linked) GTEST_SKIP() << "no symbolic link could be made here; every other row was checked";
+}
+
+// A link.ini that is a hard link of a file outside the IDE is neither mined nor written by the
+// repair-only run: it fails, and the other file keeps its bytes.
+TEST_F(ElevatedRepairTest, TheRepairOnlyRunRefusesAHardLinkedLinkIni) {
+  const std::string outside = scratch_.Path() + "outside.txt";
+  ASSERT_TRUE(WriteFileBytes(outside, kOldContents));
+  ASSERT_TRUE(DeleteFileA(LinkIni().c_str()));
+  if (!CreateHardLinkA(LinkIni().c_str(), outside.c_str(), nullptr)) GTEST_SKIP() << "no hard link could be made here";
+  EXPECT_EQ(RunProgram(RepairArguments(ide_)), ExitCodeForOutcome(RepairOutcome::RepairFailed));
+  EXPECT_EQ(ReadFileBytes(outside), kOldContents);
+  EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
+}
+
+// The repair-only run never writes in place: neither where its temporary names are all taken
+// nor where the folder refuses new files.
+TEST_F(ElevatedRepairTest, TheRepairOnlyRunNeverWritesInPlace) {
+  writer::CreateTemporary = original_.Create;
+  writer::OpenInPlace = original_.Open;
+  const std::string tools = ide_ + "tools\\";
+  constexpr char kHex[] = "0123456789abcdef";
+  const auto nameOf = [&](int number) {
+    return tools + "link~" + kHex[number >> 8] + kHex[(number >> 4) & 0xF] + kHex[number & 0xF];
+  };
+  for (int number = 0; number < 0x1000; ++number) ASSERT_TRUE(CreateDirectoryA(nameOf(number).c_str(), nullptr));
+  EXPECT_EQ(RunProgram(RepairArguments(ide_)), ExitCodeForOutcome(RepairOutcome::RepairFailed));
+  EXPECT_EQ(ReadFileBytes(LinkIni()), kOldContents);
+  for (int number = 0; number < 0x1000; ++number) RemoveDirectoryA(nameOf(number).c_str());
+
+  // A folder where nothing may be added, in this process: the file itself could be written.
+  writer::CreateTemporary = DeniedCreate;
+  EXPECT_EQ(RepairOnlyMain(RepairArguments(ide_).c_str()), static_cast<int>(ExitCodeForOutcome(RepairOutcome::RepairFailed)));
+  ExpectNothingWritten();
+}
+
+// A "tools" folder that is a symbolic link made on the host side (a Unix link, which Wine
+// shows as a reparse point by path but not on a handle opened on the link itself): the
+// repair-only run refuses it and writes nothing through it. The same IDE with a real folder
+// is repaired.
+TEST_F(ElevatedRepairTest, TheRepairOnlyRunRefusesAToolsFolderLinkedOnTheHost) {
+  std::string fixture = "Z:" MORVANE_LINK_FIXTURE "\\";
+  std::replace(fixture.begin(), fixture.end(), '/', '\\');
+  const std::string real = fixture + "ide\\";
+  const std::string attacker = fixture + "attacker\\";
+  for (const std::string& directory : {real, attacker}) {
+    for (const char* part : {"VC98linker", "VC98linker\\Bin"}) CreateDirectoryA((directory + part).c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(directory + "VC98linker\\Bin\\link.exe", "linker\r\n"));
+  }
+  ASSERT_TRUE(WriteFileBytes(real + "tools\\link.ini", kOldContents));
+  const DWORD linked = GetFileAttributesA((attacker + "tools").c_str());
+  if (linked == INVALID_FILE_ATTRIBUTES || !(linked & FILE_ATTRIBUTE_REPARSE_POINT) ||
+      ReadFileBytes(attacker + "tools\\link.ini") != kOldContents)
+    GTEST_SKIP() << "the host made no link " << attacker << "tools to " << real << "tools (attributes " << linked << ")";
+
+  EXPECT_EQ(RunProgram(RepairArguments(attacker)), ExitCodeForOutcome(RepairOutcome::RepairFailed));
+  EXPECT_EQ(ReadFileBytes(real + "tools\\link.ini"), kOldContents) << "written through the link";
+  EXPECT_EQ(RunProgram(RepairArguments(real)), ExitCodeForOutcome(RepairOutcome::Repaired));
+  EXPECT_EQ(ReadFileBytes(real + "tools\\link.ini"), ComposeLinkIni(real + "VC98linker\\Bin\\link.exe"));
+  ASSERT_TRUE(WriteFileBytes(real + "tools\\link.ini", kOldContents));
+}
+
+namespace {
+
+constexpr int kRepairOnlyRounds = 3;
+
+struct RepairOnlyRun {
+  std::string Arguments;
+  int Repaired = 0;
+};
+
+DWORD WINAPI RepeatRepairOnly(void* parameter) {
+  RepairOnlyRun& run = *static_cast<RepairOnlyRun*>(parameter);
+  for (int round = 0; round < kRepairOnlyRounds; ++round) {
+    if (RepairOnlyMain(run.Arguments.c_str()) == static_cast<int>(ExitCodeForOutcome(RepairOutcome::Repaired)))
+      ++run.Repaired;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Many repair-only runs on one IDE at once each succeed: a run that reads the old file while
+// another has just put its new one in place and still holds it tries again, as the swap does.
+TEST_F(ElevatedRepairTest, ConcurrentRepairOnlyRunsEachSucceed) {
+  writer::CreateTemporary = original_.Create;
+  writer::OpenInPlace = original_.Open;
+  constexpr int kRuns = 20;
+  std::vector<RepairOnlyRun> runs(kRuns, RepairOnlyRun{RepairArguments(ide_)});
+  std::vector<HANDLE> threads;
+  for (RepairOnlyRun& run : runs) threads.push_back(CreateThread(nullptr, 0, RepeatRepairOnly, &run, 0, nullptr));
+  for (HANDLE thread : threads) {
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+  for (const RepairOnlyRun& run : runs) EXPECT_EQ(run.Repaired, kRepairOnlyRounds);
+  EXPECT_EQ(ReadFileBytes(LinkIni()), GoldenLinkIni());
+  EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
+}
+
+namespace {
+
+constexpr int kQuitCode = 7;
+
+void CALLBACK QuitWhileWaiting(HWND, UINT, UINT_PTR, DWORD) {
+  if (!starts.SuspendedThread) return;
+  PostQuitMessage(kQuitCode);
+  ResumeThread(starts.SuspendedThread);
+  CloseHandle(starts.SuspendedThread);
+  starts.SuspendedThread = nullptr;
+}
+
+}  // namespace
+
+// A quit that reaches the window while it waits for the elevated run does not hide the
+// outcome: the box is shown, then the quit is honoured.
+TEST_F(ElevatedRepairTest, AQuitDuringTheWaitComesAfterTheOutcome) {
+  elevation::StartElevated = SuspendedStart;
+  const UINT_PTR watch = SetTimer(nullptr, 0, 50, QuitWhileWaiting);
+  ClickRepair();
+  KillTimer(nullptr, watch);
+  MSG quit{};
+  const bool quitKept = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+
+  EXPECT_EQ(ReadFileBytes(LinkIni()), GoldenLinkIni());
+  ExpectBoxOf(RepairOutcome::Repaired);
+  EXPECT_TRUE(quitKept);
+  EXPECT_EQ(quit.wParam, static_cast<WPARAM>(kQuitCode));
 }

@@ -19,6 +19,8 @@
 #include "app/app_globals.h"
 #include "app/repair/ide_command.h"
 #include "app/repair/link_ini_keep.h"
+#include "app/repair/link_ini_reader.h"
+#include "app/repair/link_ini_reader.h"
 #include "app/repair/link_ini_text.h"
 #include "app/repair/link_ini_writer.h"
 #include "app/repair/linker_config_repair.h"
@@ -868,6 +870,116 @@ TEST_F(RepairFailureTest, SaysWhetherAccessWasDenied) {
   SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A link.ini that is a hard link of another file is refused: it is neither mined nor written,
+// whether a temporary file can be made beside it or it would be written in place.
+TEST_F(LinkerConfigTest, AHardLinkedLinkIniIsRefused) {
+  const std::string ide = MakeIde();
+  Associate("\"" + ide + "ide.exe\" \"%1\"");
+  const std::string outside = scratch_.Path() + "outside.txt";
+  const std::string outsideBytes = std::string(kOldContents) + "extra_args=/outside\r\n";
+  WriteBytes(outside, outsideBytes);
+  const std::string ini = ide + "tools\\link.ini";
+  if (!CreateHardLinkA(ini.c_str(), outside.c_str(), nullptr)) GTEST_SKIP() << "no hard link could be made here";
+  std::string read;
+  EXPECT_EQ(ReadOldLinkIni(ini, &read), OldFileRead::Unreadable);
+
+  for (const bool temporaryPossible : {true, false}) {
+    SCOPED_TRACE(temporaryPossible ? "a temporary file beside it" : "no file may be added beside it");
+    link_ini_writer_detail::CreateTemporary = temporaryPossible ? originalCreate_ : RefusedCreate;
+    EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::RepairFailed);
+    EXPECT_EQ(ReadBytes(outside), outsideBytes) << "the file outside the IDE was written";
+    EXPECT_EQ(ListDirectory(ide + "tools\\"), std::vector<std::string>{"link.ini"});
+    // The writer on its own refuses it too.
+    EXPECT_FALSE(ReplaceFileContents(ini, "written"));
+    EXPECT_EQ(ReadBytes(outside), outsideBytes);
+  }
+}
+
+// Taken temporary names never lead to a write in place: with every name but one taken by a
+// folder, the one left is used; with all of them taken, the repair fails openly.
+TEST_F(LinkerConfigTest, TakenTemporaryNamesNeverLeadToAWriteInPlace) {
+  const std::string ide = MakeIde();
+  Associate("\"" + ide + "ide.exe\" \"%1\"");
+  const std::string tools = ide + "tools\\";
+  WriteBytes(tools + "link.ini", kOldContents);
+  constexpr char kHex[] = "0123456789abcdef";
+  const auto nameOf = [&](int number) {
+    return std::string("link~") + kHex[number >> 8] + kHex[(number >> 4) & 0xF] + kHex[number & 0xF];
+  };
+  const std::string spared = "link~9c4";
+  for (int number = 0; number < 0x1000; ++number) {
+    if (nameOf(number) != spared) ASSERT_TRUE(CreateDirectoryA((tools + nameOf(number)).c_str(), nullptr));
+  }
+  link_ini_writer_detail::OpenInPlace = DeniedOpen;  // a write in place fails, and is seen
+
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
+  EXPECT_EQ(ReadBytes(tools + "link.ini"), ComposeLinkIni(ide + "VC98linker\\Bin\\link.exe"));
+  EXPECT_EQ(ListDirectory(tools).size(), 0x1000u) << "a folder was touched or a file was left";
+
+  ASSERT_TRUE(CreateDirectoryA((tools + spared).c_str(), nullptr));
+  link_ini_writer_detail::OpenInPlace = originalOpen_;
+  WriteBytes(tools + "link.ini", kOldContents);
+  WriteFailure failure = WriteFailure::None;
+  EXPECT_FALSE(ReplaceFileContents(tools + "link.ini", "in place", &failure));
+  EXPECT_EQ(failure, WriteFailure::Other);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::RepairFailed);
+  EXPECT_EQ(ReadBytes(tools + "link.ini"), kOldContents);
+  for (int number = 0; number < 0x1000; ++number) RemoveDirectoryA((tools + nameOf(number)).c_str());
+}
+
+// The old file is read as the IDE reads it, through the system's profile reader: an
+// extra_args entry takes the template's place of that setting exactly when
+// GetPrivateProfileStringA finds it in [linker], and what it finds as "linker" is never
+// carried.
+TEST_F(LinkerConfigTest, OldEntriesAreFoundAsTheProfileReaderFindsThem) {
+  struct Row {
+    const char* Name;
+    std::string Text;
+    const char* Key;
+  };
+  const Row rows[] = {
+      {"a vertical tab before linker", "[linker]\r\n\x0Blinker=\"D:\\x.exe\"\r\n", "linker"},
+      {"Ctrl-Z after linker", "[linker]\r\nlinker\x1A=\"D:\\x.exe\"\r\n", "linker"},
+      {"a form feed before linker", "[linker]\r\n\x0C linker =x\r\n", "linker"},
+      {"a bracket after the section's", "[linker]x]\r\nextra_args=1\r\n", "extra_args"},
+      {"a vertical tab before the section", "\x0B[linker]\r\nextra_args=1\r\n", "extra_args"},
+      {"text after the section's bracket", "[linker] ;x\r\nextra_args=1\r\n", "extra_args"},
+      {"spaces inside the brackets", "[ Linker\x0B]\r\nextra_args=1\r\n", "extra_args"},
+      {"a trail byte 0x5D closes no section", "[linker\x81]\r\nextra_args=1\r\n", "extra_args"},
+      {"no closing bracket", "[linker\r\nextra_args=1\r\n", "extra_args"},
+      {"a bare name first", "[linker]\r\nextra_args\r\nextra_args=1\r\n", "extra_args"},
+      {"an ideographic space is no blank", "[linker]\r\n\xA1\xA1" "extra_args=1\r\n", "extra_args"},
+      {"a lone CR ends a line", "[linker]\rextra_args=1\r", "extra_args"},
+      {"the euro sign", "[linker]\r\nextra_args=\x80\r\n", "extra_args"},
+      {"a commented entry", "[linker]\r\n\x0B;extra_args=1\r\n", "extra_args"},
+  };
+  const std::string ini = scratch_.Path() + "profile.ini";
+  const std::string linker = "C:\\IDE\\VC98linker\\Bin\\link.exe";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    WriteBytes(ini, row.Text);
+    char value[256] = {};
+    const std::string missing = "\x01missing";
+    GetPrivateProfileStringA("linker", row.Key, missing.c_str(), value, sizeof value, ini.c_str());
+    const bool found = value != missing;
+    const std::string composed = ComposeLinkIniKeeping(linker, row.Text);
+    if (std::string(row.Key) == "linker") {
+      EXPECT_TRUE(found);
+      EXPECT_EQ(composed, ComposeLinkIni(linker));
+    } else {
+      const bool replaced = composed.find("\r\n;extra_args=\r\n") == std::string::npos;
+      EXPECT_EQ(replaced, found);
+    }
+  }
+}
+
+// Every GBK scan takes the lead bytes of code page 936 as the system does.
+TEST(GbkLeadByteTest, TheCodePagesOwnRule) {
+  for (int byte = 0; byte < 0x100; ++byte) {
+    EXPECT_EQ(IsGbkLeadByte(static_cast<char>(byte)), IsDBCSLeadByteEx(936, static_cast<BYTE>(byte)) != FALSE) << byte;
+  }
+}
+
 // A copy that file virtualization keeps of link.ini for the user gets the same bytes when
 // it exists; none is made.
 TEST_F(LinkerConfigTest, AVirtualStoreCopyIsUpdatedOnlyWhenItExists) {
@@ -887,6 +999,16 @@ TEST_F(LinkerConfigTest, AVirtualStoreCopyIsUpdatedOnlyWhenItExists) {
   WriteBytes(copy, kOldContents);
   EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
   EXPECT_EQ(ReadBytes(copy), expected);
+  // The copy is what the IDE reads: the settings the user made are in it, not in the real
+  // file. Each is composed from its own entries.
+  const std::string copyOld = std::string(kOldContents) +
+                              "extra_args=/MAP\r\npost_link_action1=$(ECHO) ok\r\nshow_command_line=yes\r\n";
+  const std::string realOld = std::string(kOldContents) + "show_warning=yes\r\n";
+  WriteBytes(copy, copyOld);
+  WriteBytes(ide + "tools\\link.ini", realOld);
+  EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::Repaired);
+  EXPECT_EQ(ReadBytes(copy), ComposeLinkIniKeeping(ide + "VC98linker\\Bin\\link.exe", copyOld));
+  EXPECT_EQ(ReadBytes(ide + "tools\\link.ini"), ComposeLinkIniKeeping(ide + "VC98linker\\Bin\\link.exe", realOld));
   EXPECT_EQ(ListDirectory(local + copyDirectory), std::vector<std::string>{"link.ini"});
 
   // A copy that keeps its old bytes leaves the IDE reading them: no success.

@@ -91,6 +91,9 @@ constexpr DWORD kRepairedCode = 11;
 constexpr DWORD kRepairFailedCode = 12;
 
 bool Waiting = false;
+// A quit that came while waiting, kept until the outcome has been shown.
+bool QuitKept = false;
+WPARAM QuitKeptCode = 0;
 
 BOOL CALLBACK DisableWindow(HWND window, LPARAM disabled) {
   if (IsWindowVisible(window) && IsWindowEnabled(window)) {
@@ -101,14 +104,12 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM disabled) {
 }
 
 // Waits for `process` to end while this thread's windows, disabled as under a message
-// box, go on painting. A quit request is kept and posted again afterwards.
+// box, go on painting. A quit request is kept for PostQuitKeptDuringWait.
 DWORD WaitWithWindowsDisabled(HANDLE process) {
   Waiting = true;
   const ScopeExit waited{[] { Waiting = false; }};
   std::vector<HWND> disabled;
   EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabled));
-  bool quit = false;
-  WPARAM quitCode = 0;
   for (;;) {
     const DWORD woke = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
     if (woke == WAIT_OBJECT_0) break;
@@ -119,8 +120,8 @@ DWORD WaitWithWindowsDisabled(HANDLE process) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
-        quit = true;
-        quitCode = message.wParam;
+        QuitKept = true;
+        QuitKeptCode = message.wParam;
         continue;
       }
       TranslateMessage(&message);
@@ -132,7 +133,6 @@ DWORD WaitWithWindowsDisabled(HANDLE process) {
   }
   DWORD code = STILL_ACTIVE;
   if (!GetExitCodeProcess(process, &code)) code = STILL_ACTIVE;
-  if (quit) PostQuitMessage(static_cast<int>(quitCode));
   return code;
 }
 
@@ -183,3 +183,9 @@ RepairOutcome RepairElevated(const std::string& ideDirectory, HWND promptOwner) 
 }
 
 bool IsWaitingForElevatedRepair() { return Waiting; }
+
+void PostQuitKeptDuringWait() {
+  if (!QuitKept) return;
+  QuitKept = false;
+  PostQuitMessage(static_cast<int>(QuitKeptCode));
+}

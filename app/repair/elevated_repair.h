@@ -47,6 +47,11 @@ RepairOutcome RepairElevated(const std::string& ideDirectory, HWND promptOwner);
 // True while RepairElevated waits for the program it started.
 bool IsWaitingForElevatedRepair();
 
+// A quit request (WM_QUIT) that reached the thread while RepairElevated waited is kept, so
+// that it cannot end the message box of the outcome before it is seen; this posts it again.
+// The window calls it once the outcome has been shown.
+void PostQuitKeptDuringWait();
+
 namespace elevated_repair_detail {
 
 // The process's token (OpenProcessToken and GetTokenInformation by default).

@@ -2,12 +2,10 @@
 
 namespace {
 
-constexpr bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
 // Width of the character starting at `pos`: 2 for a lead byte, else 1. A lead
 // byte in the last position has no trail byte; stepping past it simply ends
 // the scan.
-constexpr std::size_t CharWidth(std::string_view text, std::size_t pos) { return IsLeadByte(text[pos]) ? 2 : 1; }
+constexpr std::size_t CharWidth(std::string_view text, std::size_t pos) { return IsGbkLeadByte(text[pos]) ? 2 : 1; }
 
 constexpr std::string_view kProgramExtension = ".exe";
 

@@ -1,15 +1,23 @@
 // Parsing of the IDE's shell "open" command and of the paths derived from it.
 //
-// All texts here are GBK byte strings. A byte of 0x80 or more starts a
+// All texts here are GBK byte strings (code page 936). A byte 0x81-0xFE starts a
 // two-byte character; its second byte belongs to that character and is never
 // matched by a search, so a trail byte 0x5C is not a backslash and a trail
-// byte 0x22 is not a double quote. Positions are 0-based offsets.
+// byte 0x22 is not a double quote. 0x80 (the euro sign) and 0xFF are
+// characters of one byte, as the code page reads them. Positions are 0-based
+// offsets.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+
+// Whether `byte` starts a two-byte character of code page 936: 0x81-0xFE, the
+// rule of IsDBCSLeadByteEx(936, byte). Every GBK scan of the program uses it.
+constexpr bool IsGbkLeadByte(char byte) {
+  return static_cast<unsigned char>(byte) >= 0x81 && static_cast<unsigned char>(byte) <= 0xFE;
+}
 
 // Offset of the first `ch` at or after `from`, or std::string_view::npos.
 // `from` must be a character boundary. `ch` must be an ASCII byte.

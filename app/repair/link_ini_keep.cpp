@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "app/repair/ide_command.h"
@@ -19,8 +20,13 @@ constexpr std::array<std::string_view, 7> kCommentedSettings = {
 constexpr std::string_view kLinkerSetting = "linker";
 constexpr std::string_view kSection = "linker";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr unsigned char kNoCharacter = 0xFF;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// What the system's profile reader, through which the IDE reads link.ini, skips around
+// names, section names and lines: blanks, tabs, CR, LF, vertical tabs, form feeds and the
+// DOS end-of-file mark Ctrl-Z.
+constexpr char kEndOfFileMark = '\x1A';
+bool IsProfileSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == kEndOfFileMark; }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -32,9 +38,9 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+std::string_view TrimSpaces(std::string_view text) {
+  while (!text.empty() && IsProfileSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsProfileSpace(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -53,35 +59,39 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-// The name of a section header "[name]" (leading blanks allowed), or nothing.
+// The name of a section header as the profile reader finds it: a line that starts with "["
+// after spaces, named by what lies before its last "]" (so "[linker]x]" is "linker]x"), or
+// nothing.
 std::optional<std::string_view> SectionName(std::string_view line) {
-  line = TrimBlanks(line);
+  line = TrimSpaces(line);
   if (line.empty() || line.front() != '[') return std::nullopt;
-  const std::size_t close = FindByteGbk(line, ']', 1);
-  if (close == std::string_view::npos) return std::nullopt;
-  return TrimBlanks(line.substr(1, close - 1));
-}
-
-// The name of an active entry "name=value", or nothing for a comment, a blank line or a
-// line without a name before "=".
-std::optional<std::string_view> EntryName(std::string_view line) {
-  const std::string_view trimmed = TrimBlanks(line);
-  if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
-  const std::size_t equals = FindByteGbk(trimmed, '=');
-  if (equals == std::string_view::npos) return std::nullopt;
-  const std::string_view name = TrimBlanks(trimmed.substr(0, equals));
-  if (name.empty()) return std::nullopt;
-  return name;
+  const std::size_t close = FindLastByteGbk(line, ']');
+  if (close == std::string_view::npos || close == 0) return std::nullopt;
+  return TrimSpaces(line.substr(1, close - 1));
 }
 
 struct Entry {
   std::string_view Name;
   std::string_view Line;
+  bool Active = false;  // "name=value"; a bare name has no value but hides later ones
 };
 
-// The active entries of the first [linker] section, the first of each name only.
+// The entry of a line as the profile reader finds it, or nothing for a comment, a blank
+// line or an empty name. A line without "=" is a name of its own, without a value.
+std::optional<Entry> EntryOf(std::string_view line) {
+  const std::string_view trimmed = TrimSpaces(line);
+  if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
+  const std::size_t equals = FindByteGbk(trimmed, '=');
+  const std::string_view name = TrimSpaces(trimmed.substr(0, equals));
+  if (name.empty()) return std::nullopt;
+  return Entry{name, line, equals != std::string_view::npos};
+}
+
+// The active entries of the first [linker] section, the first of each name only: an entry
+// hidden by an earlier one of its name, with a value or not, is not what the IDE reads.
 std::vector<Entry> LinkerEntries(std::string_view text) {
-  std::vector<Entry> entries;
+  std::vector<Entry> seen;
+  std::unordered_set<std::string> names;
   bool inSection = false;
   bool sectionSeen = false;
   for (std::string_view line : SplitLines(text)) {
@@ -92,11 +102,16 @@ std::vector<Entry> LinkerEntries(std::string_view text) {
       continue;
     }
     if (!inSection) continue;
-    const std::optional<std::string_view> name = EntryName(line);
-    if (!name) continue;
-    bool known = false;
-    for (const Entry& entry : entries) known = known || SameName(entry.Name, *name);
-    if (!known) entries.push_back({*name, line});
+    const std::optional<Entry> entry = EntryOf(line);
+    if (!entry) continue;
+    // A set of the names seen: a file of the largest size may hold a few hundred thousand.
+    std::string lowered(entry->Name);
+    for (char& c : lowered) c = Lower(c);
+    if (names.insert(std::move(lowered)).second) seen.push_back(*entry);
+  }
+  std::vector<Entry> entries;
+  for (const Entry& entry : seen) {
+    if (entry.Active) entries.push_back(entry);
   }
   return entries;
 }
@@ -130,8 +145,12 @@ bool IsGbkText(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (byte == 0) return false;
-    if (byte < 0x80) continue;
-    if (byte == 0x80 || byte == 0xFF || i + 1 == bytes.size()) return false;
+    if (!IsGbkLeadByte(bytes[i])) {
+      // 0x80 is the euro sign; 0xFF is no character of the code page.
+      if (byte == kNoCharacter) return false;
+      continue;
+    }
+    if (i + 1 == bytes.size()) return false;
     const auto trail = static_cast<unsigned char>(bytes[++i]);
     if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
   }
@@ -149,15 +168,23 @@ std::string KeepUserEntries(std::string_view templateText, std::string_view oldF
   if (lines.empty()) return text;
   std::vector<std::string_view> replaced(lines.begin(), lines.end());
   std::vector<std::string_view> appended;
+  // The file written is the old file of the next repair: it stays within the size that is
+  // mined, or the next repair would drop every entry. An entry that would not fit is left out.
+  std::size_t size = text.size();
   for (const Entry& entry : entries) {
     if (SameName(entry.Name, kLinkerSetting)) continue;
     std::string_view setting;
     if (IsCommentedSetting(entry.Name, &setting)) {
       if (const std::optional<std::size_t> at = CommentedLine(lines, setting)) {
+        const std::size_t grown = size - replaced[*at].size() + entry.Line.size();
+        if (grown > kMaxOldLinkIniSize) continue;
+        size = grown;
         replaced[*at] = entry.Line;
         continue;
       }
     }
+    if (size + entry.Line.size() + kLineEnd.size() > kMaxOldLinkIniSize) continue;
+    size += entry.Line.size() + kLineEnd.size();
     appended.push_back(entry.Line);
   }
   if (appended.empty() && replaced == lines) return text;

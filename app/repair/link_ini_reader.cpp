@@ -1,22 +1,46 @@
 #include "app/repair/link_ini_reader.h"
 
+#include "app/repair/file_identity.h"
 #include "app/repair/link_ini_keep.h"
 #include "ui/engine/win32_owners.h"
 
-OldFileRead ReadOldLinkIni(const std::string& path, std::string* bytes, bool refuseLinks) {
+namespace {
+
+// How often, and how long apart, an open refused as shared is tried again: a repair running
+// at the same time holds its new link.ini open for a moment after renaming it into place,
+// as the writer's swap also allows for.
+constexpr int kOpenAttempts = 100;
+constexpr DWORD kOpenRetryDelayMs = 10;
+
+HANDLE OpenForReading(const std::string& path) {
+  for (int attempt = 1;; ++attempt) {
+    // Shared for deleting as well: another repair's swap may rename its new file over this one
+    // meanwhile, and this handle goes on reading the old file whole.
+    const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened != INVALID_HANDLE_VALUE) return opened;
+    const DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION || attempt == kOpenAttempts) return opened;
+    Sleep(kOpenRetryDelayMs);
+  }
+}
+
+}  // namespace
+
+OldFileRead ReadOldLinkIni(const std::string& path, std::string* bytes) {
   bytes->clear();
-  const DWORD flags = FILE_FLAG_SEQUENTIAL_SCAN | (refuseLinks ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-  const HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr);
+  const HANDLE opened = OpenForReading(path);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? OldFileRead::Absent : OldFileRead::Unreadable;
   }
   const KernelHandleOwner file{opened};
+  // Asked of the handle: a hard link of a file elsewhere, a link, or a file whose final
+  // path leaves the folder is not the IDE's link.ini.
+  if (!IsPlainFileIn(file, path)) return OldFileRead::Unreadable;
   BY_HANDLE_FILE_INFORMATION information{};
-  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
-      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-      (refuseLinks && (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)))
-    return OldFileRead::Unreadable;
+  if (!GetFileInformationByHandle(file, &information)) return OldFileRead::Unreadable;
   if (information.nFileSizeHigh != 0 || information.nFileSizeLow > kMaxOldLinkIniSize) return OldFileRead::TooLarge;
   // Read one byte beyond the bound: the file may have grown since its size was asked.
   bytes->resize(kMaxOldLinkIniSize + 1);

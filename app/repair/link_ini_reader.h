@@ -12,7 +12,10 @@ enum class OldFileRead {
   Unreadable,  // there, but it could not be read whole (locked, denied, a directory, a device)
 };
 
-// Reads `path` whole, at most kMaxOldLinkIniSize bytes, shared for reading only (a file
-// being written is not read half-way). With `refuseLinks`, a path that is a reparse point
-// (a symbolic link or junction) is Unreadable and never followed.
-OldFileRead ReadOldLinkIni(const std::string& path, std::string* bytes, bool refuseLinks = false);
+// Reads `path` whole, at most kMaxOldLinkIniSize bytes, shared for reading and deleting but
+// not writing (a file being written in place is not read half-way; a swap may replace the
+// name meanwhile, and the old file is read whole; an open refused as shared is tried again for a short
+// while, as another repair closes its new link.ini at once). A path that is not a plain file
+// of one link in its own folder (IsPlainFileIn: a hard link, a symbolic link or junction, a
+// directory) is Unreadable and never followed.
+OldFileRead ReadOldLinkIni(const std::string& path, std::string* bytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/repair/file_identity.h"
 #include "app/repair/ide_command.h"
 #include "ui/engine/win32_owners.h"
 
@@ -65,22 +66,50 @@ bool IsAbsent(const std::string& path) {
   return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-// Creates a temporary file in `directory`, open for writing and not shared.
-// Returns its full name, or empty text when none could be made.
-std::string CreateTemporaryIn(const std::string& directory, HANDLE* handle) {
+// What came of looking for a temporary name.
+enum class TemporaryMade {
+  Made,     // the file was created and is ours
+  Refused,  // the folder refuses new files: access denied for a name that is free
+  Taken,    // every name is taken by something that is not ours to remove
+  Failed,   // another failure, or the new file is not the plain file it should be
+};
+
+constexpr int kTemporaryNames = 0x1000;  // kDigits hex digits
+
+// Creates a temporary file in `directory`, open for writing and shared for deleting only,
+// under the first free name of all kTemporaryNames, starting at a different one in each
+// process. Its full name goes to *name.
+TemporaryMade CreateTemporaryIn(const std::string& directory, HANDLE* handle, std::string* name) {
   static unsigned next = GetTickCount() ^ (GetCurrentProcessId() * 2654435761u);
   constexpr char kHex[] = "0123456789abcdef";
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const unsigned number = (next++ * 2897u) & 0xFFFu;  // an odd step visits all 4096 names
-    std::string name = directory + std::string(kTemporaryPrefix);
-    for (int shift = 8; shift >= 0; shift -= 4) name.push_back(kHex[(number >> shift) & 0xF]);
-    *handle = detail::CreateTemporary(name.c_str());
-    if (*handle != INVALID_HANDLE_VALUE) return name;
-    const DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
-  }
   *handle = INVALID_HANDLE_VALUE;
-  return {};
+  for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
+    const unsigned number = (next++ * 2897u) & 0xFFFu;  // an odd step visits all 4096 names
+    *name = directory + std::string(kTemporaryPrefix);
+    for (int shift = 8; shift >= 0; shift -= 4) name->push_back(kHex[(number >> shift) & 0xF]);
+    const HANDLE created = detail::CreateTemporary(name->c_str());
+    if (created != INVALID_HANDLE_VALUE) {
+      // Asked of the handle: a new file of one link, in the folder it was made in.
+      if (!IsPlainFileIn(created, *name)) {
+        CloseHandle(created);
+        DeleteFileA(name->c_str());
+        return TemporaryMade::Failed;
+      }
+      *handle = created;
+      return TemporaryMade::Made;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+    // A name taken by a folder may be refused as denied: only a free name that is refused
+    // says the folder takes no new files.
+    if (error == ERROR_ACCESS_DENIED) {
+      if (GetFileAttributesA(name->c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+      SetLastError(error);
+      return TemporaryMade::Refused;
+    }
+    return TemporaryMade::Failed;
+  }
+  return TemporaryMade::Taken;
 }
 
 // Removes the temporary files in `directory` that runs killed before their
@@ -119,7 +148,7 @@ bool IsAccessDenied(DWORD error) { return error == ERROR_ACCESS_DENIED; }
 // How often, and how long apart, a swap refused as denied or shared is tried again. A run
 // at the same time holds its new link.ini open for a moment after renaming it (until it
 // closes its handle), and a file that is open cannot be replaced.
-constexpr int kSwapAttempts = 20;
+constexpr int kSwapAttempts = 100;
 constexpr DWORD kSwapRetryDelayMs = 10;
 
 // Renames `temporary` over `path`. The system's error of the last attempt stays.
@@ -143,6 +172,12 @@ bool WriteInPlace(const std::string& path, DWORD newFileAttributes, std::string_
     return false;
   }
   const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+  // Asked of the handle before a byte is written: a hard link would write another file.
+  if (!IsPlainFileIn(file, path)) {
+    CloseHandle(file);
+    if (created) DeleteFileA(path.c_str());
+    return false;
+  }
   const bool written = WriteAll(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
   if (!written && GetLastError() == ERROR_ACCESS_DENIED) *failure = WriteFailure::AccessDenied;
   const bool closed = CloseHandle(file) != FALSE;
@@ -150,9 +185,20 @@ bool WriteInPlace(const std::string& path, DWORD newFileAttributes, std::string_
   return written && closed;
 }
 
+// Whether an existing `path` is a plain file of one link in its folder, asked of a handle
+// opened on the name itself.
+bool IsPlainExistingFile(const std::string& path) {
+  const HANDLE opened = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  const KernelHandleOwner file{opened};
+  return IsPlainFileIn(file, path);
+}
+
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure) {
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure, InPlaceWrite inPlace) {
   WriteFailure ignored = WriteFailure::None;
   if (!failure) failure = &ignored;
   *failure = WriteFailure::Other;
@@ -162,6 +208,8 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteF
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
   if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+  // A hard link of a file elsewhere, or a link: neither replaced nor written.
+  if (exists && ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsPlainExistingFile(path))) return false;
   const DWORD kept = exists ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
                             : 0;
@@ -169,8 +217,16 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteF
 
   const std::string directory = DirectoryOf(path);
   HANDLE file = INVALID_HANDLE_VALUE;
-  const std::string temporary = CreateTemporaryIn(directory, &file);
-  if (temporary.empty()) {
+  std::string temporary;
+  const TemporaryMade made = CreateTemporaryIn(directory, &file, &temporary);
+  if (made != TemporaryMade::Made) {
+    // Only a folder that refuses new files is written in place, and only where allowed;
+    // taken names or another failure fail openly.
+    if (made != TemporaryMade::Refused) return false;
+    if (inPlace == InPlaceWrite::Never) {
+      *failure = WriteFailure::AccessDenied;
+      return false;
+    }
     // Nothing may be added to the directory; the file itself may still be writable.
     if (!WriteInPlace(path, newAttributes, bytes, failure)) return false;
     RemoveLeftovers(directory);

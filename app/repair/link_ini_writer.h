@@ -16,10 +16,17 @@
 // carry over; its security and streams do not (the new file has those any new
 // file in the directory gets).
 //
-// When no file can be created beside `path` (the directory lets `path` be
-// changed but nothing be added to it), `path` is rewritten in place instead:
-// opened or created, written, cut after the last byte and flushed. A failure
-// there can leave it partly written, exactly as any plain write would.
+// Every one of the 4096 temporary names is tried in turn (names taken by anything,
+// a folder say, are passed over; with all of them taken the write fails). Only
+// when the directory refuses a new file under a free name (it lets `path` be
+// changed but nothing be added to it), and `inPlace` allows it, is `path`
+// rewritten in place instead: opened or created, written, cut after the last
+// byte and flushed. A failure there can leave it partly written, exactly as any
+// plain write would. The run with administrator rights never writes in place.
+//
+// An existing `path` must be a plain file of one link (IsPlainFileIn): a hard
+// link of a file elsewhere or a link is refused. Every file opened for writing,
+// the temporary one and `path` written in place, is checked by its handle too.
 //
 // Returns true only when every byte was written and flushed and the result
 // bears the name `path`. A failed swap leaves the old file; should the old
@@ -44,7 +51,9 @@
 // file that is open cannot be replaced, a swap refused as denied or shared is
 // tried again for a short while (another run closes its new link.ini at once).
 enum class WriteFailure { None, AccessDenied, Other };
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure = nullptr);
+enum class InPlaceWrite { WhereNothingMayBeAdded, Never };
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure = nullptr,
+                         InPlaceWrite inPlace = InPlaceWrite::WhereNothingMayBeAdded);
 
 namespace link_ini_writer_detail {
 

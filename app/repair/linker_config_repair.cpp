@@ -51,10 +51,11 @@ std::string SystemDrive() {
 
 // A program without a manifest (as the IDE may be) that once wrote `path` under file
 // virtualization left a copy of its own in the user's VirtualStore, and reads that copy in
-// place of the real file from then on. An existing copy gets `bytes` too; none is made.
-// Only the system volume is virtualized, and the copy bears the path's long names.
-// False when the copy exists and could not be written.
-bool UpdateVirtualStoreCopy(const std::string& path, std::string_view bytes) {
+// place of the real file from then on: the settings the user made are in it. An existing
+// copy is composed anew for `linkerPath` from its own entries; none is made. Only the system
+// volume is virtualized, and the copy bears the path's long names. False when the copy
+// exists and could not be read or written.
+bool UpdateVirtualStoreCopy(const std::string& path, const std::string& linkerPath) {
   std::string localAppData(MAX_PATH + 1, '\0');
   const DWORD length =
       GetEnvironmentVariableA("LOCALAPPDATA", localAppData.data(), static_cast<DWORD>(localAppData.size()));
@@ -63,7 +64,9 @@ bool UpdateVirtualStoreCopy(const std::string& path, std::string_view bytes) {
   const std::optional<std::string> copy =
       VirtualStorePath(LongPathOf(path), localAppData + "\\VirtualStore", SystemDrive());
   if (!copy || !IsExistingFile(*copy)) return true;
-  return ReplaceFileContents(*copy, bytes);
+  std::string old;
+  if (ReadOldLinkIni(*copy, &old) == OldFileRead::Unreadable) return false;
+  return ReplaceFileContents(*copy, ComposeLinkIniKeeping(linkerPath, old));
 }
 
 // Whether `path` holds exactly `bytes` now.
@@ -109,7 +112,7 @@ RepairResult LinkerConfigRepair(HWND promptOwner) {
     // Its word is not taken: the file must hold what was composed here.
     if (!HoldsExactly(found.LinkIniPath, bytes)) return found;
   }
-  if (!UpdateVirtualStoreCopy(found.LinkIniPath, bytes)) return found;
+  if (!UpdateVirtualStoreCopy(found.LinkIniPath, found.LinkerPath)) return found;
   found.Outcome = RepairOutcome::Repaired;
   return found;
 }

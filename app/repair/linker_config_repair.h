@@ -32,5 +32,5 @@ struct RepairResult {
 // directory; `promptOwner` (may be null) owns the system's prompt. Only its "repaired"
 // counts, and only when link.ini then holds exactly the bytes composed here; anything else,
 // a declined prompt included, is RepairFailed. After a write, a copy of link.ini that file
-// virtualization keeps for the user is given the same bytes when it exists.
+// virtualization keeps for the user, when it exists, is composed anew from its own entries.
 RepairResult LinkerConfigRepair(HWND promptOwner);

@@ -16,10 +16,11 @@ int RepairOnlyMain(const char* arguments) {
   const RepairTarget target(*directory);
   if (!target.Accepted()) return failed;
   std::string old;
-  const OldFileRead read = ReadOldLinkIni(target.LinkIniPath(), &old, true);
+  const OldFileRead read = ReadOldLinkIni(target.LinkIniPath(), &old);
   // A file that is there but cannot be read is not overwritten blindly: its settings would go.
   if (read == OldFileRead::Unreadable) return failed;
   const std::string bytes = ComposeLinkIniKeeping(target.LinkerPath(), old);
-  if (!ReplaceFileContents(target.LinkIniPath(), bytes)) return failed;
+  // Never in place: with administrator rights only the swap of a new file is trusted.
+  if (!ReplaceFileContents(target.LinkIniPath(), bytes, nullptr, InPlaceWrite::Never)) return failed;
   return static_cast<int>(ExitCodeForOutcome(RepairOutcome::Repaired));
 }

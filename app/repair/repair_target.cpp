@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/repair/file_identity.h"
 #include "app/repair/ide_command.h"
 
 namespace {
@@ -33,6 +34,14 @@ RepairTarget::RepairTarget(const std::string& directory) {
     if (GetLastError() != ERROR_FILE_NOT_FOUND) return;
   } else if (ini & FILE_ATTRIBUTE_REPARSE_POINT) {
     return;
+  } else {
+    // A hard link of a file elsewhere is no reparse point: its handle tells.
+    const HANDLE opened = CreateFileA(LinkIniPath_.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return;
+    const KernelHandleOwner file{opened};
+    if (!IsPlainFileIn(file, LinkIniPath_)) return;
   }
   Accepted_ = true;
 }
@@ -48,6 +57,9 @@ bool RepairTarget::HoldFolder(const std::string& path) {
   if (!GetFileInformationByHandle(folder, &information)) return false;
   const DWORD attributes = information.dwFileAttributes;
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  // The path's attributes as well: Wine reports no reparse point on a handle opened on a
+  // symbolic link to a folder, only on its path.
+  if (PathIsReparsePoint(path)) return false;
   Held_.push_back(std::move(folder));
   return true;
 }

@@ -15,7 +15,8 @@ class RepairTarget {
   //   - it is an absolute path on a local drive (not a network drive, no "." or ".." part);
   //   - it holds VC98linker\Bin\link.exe as a file and a folder "tools";
   //   - no folder from the drive's root down to "tools", nor "tools\link.ini" when it exists,
-  //     is a reparse point (a junction or a symbolic link).
+  //     is a reparse point (a junction or a symbolic link), asked of the handle and of the
+  //     path; an existing "tools\link.ini" is a plain file of one link (IsPlainFileIn).
   // Every folder of that chain stays open, not shared for deleting, until the object goes:
   // none of them can be renamed or replaced by a link while the run writes.
   explicit RepairTarget(const std::string& directory);

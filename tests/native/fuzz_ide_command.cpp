@@ -18,11 +18,15 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+// Code page 936's own rule (IsDBCSLeadByteEx): only 0x81-0xFE lead a two-byte character;
+// 0x80 (the euro sign) and 0xFF stand alone.
+bool LeadsTwoBytes(unsigned char byte) { return byte > 0x80 && byte < 0xFF; }
+
 // IsTrail[i]: byte i is the second byte of a two-byte character.
 std::vector<bool> TrailMask(std::string_view text) {
   std::vector<bool> isTrail(text.size(), false);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!isTrail[i] && static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size()) isTrail[i + 1] = true;
+    if (!isTrail[i] && LeadsTwoBytes(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) isTrail[i + 1] = true;
   }
   return isTrail;
 }
@@ -59,6 +63,7 @@ std::string ReferenceDirectory(std::string_view path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view command(reinterpret_cast<const char*>(data), size);
+  if (size > 0) Require(IsGbkLeadByte(command[0]) == LeadsTwoBytes(data[0]));
 
   const std::string path = ExtractProgramPath(command);
   Require(path == ReferencePath(command));

@@ -57,14 +57,19 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// The trimmed name of an active entry line, or empty text.
+// What the profile reader skips around names: blanks, tabs, CR, LF, VT, FF and Ctrl-Z.
+constexpr std::string_view kProfileSpaces = " \t\r\n\v\f\x1A";
+
+// The trimmed name of an active entry line, or empty text. The lines checked come from the
+// old file's [linker] section, after the template's own: their "=" is never a trail byte
+// when the name before it is ASCII, which the name compared with the template's is.
 std::string NameOf(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t");
+  const std::size_t first = line.find_first_not_of(kProfileSpaces);
   if (first == std::string_view::npos || line[first] == ';') return {};
   const std::size_t equals = line.find('=', first);
   if (equals == std::string_view::npos) return {};
   std::string_view name = line.substr(first, equals - first);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  while (!name.empty() && kProfileSpaces.find(name.back()) != std::string_view::npos) name.remove_suffix(1);
   return Lower(name);
 }
 
@@ -75,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& golden = Template();
   const std::string kept = KeepUserEntries(golden, old);
   if (!IsGbkText(old)) Require(kept == golden);
+  // The result is mined by the next repair: never over the bound.
+  Require(kept.size() <= kMaxOldLinkIniSize);
 
   static const std::vector<std::string_view> templateLines = CrLfLines(golden);
   const std::vector<std::string_view> lines = CrLfLines(kept);
@@ -92,6 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!name.empty() && name != "linker");
     Require(old.find(lines[i]) != std::string_view::npos);
   }
-  if (kept.size() <= kMaxOldLinkIniSize) Require(KeepUserEntries(golden, kept) == kept);
+  Require(KeepUserEntries(golden, kept) == kept);
   return 0;
 }

@@ -168,6 +168,12 @@ TEST(PathFormTest, ExtensionsAndAbsoluteDrivePaths) {
       {"\\IDE\\", false, false},
       {"IDE\\", false, false},
       {"1:\\IDE\\", false, false},
+      // 0x80 and 0xFF are characters of one byte: the backslash after them is a separator.
+      {"C:\\t\\x\x80\\..\\plain\\IDE\\", false, false},
+      {"C:\\t\\x\xFF\\..\\plain\\IDE\\", false, false},
+      {"C:\\t\\x\x80\\.\\", false, false},
+      {"C:\\t\\x\x81\\..\\", false, true},
+      {"C:\\t\\x\xFE\\..\\", false, true},
       {"", false, false},
   };
   for (const Case& c : cases) {
@@ -184,6 +190,12 @@ TEST(FindByteGbkTest, SearchesFromPositionAndPastTheEnd) {
   EXPECT_EQ(FindByteGbk(text, '"', text.size() + 5), std::string::npos);
   EXPECT_EQ(FindLastByteGbk(text, '"'), 6u);
   EXPECT_EQ(FindLastByteGbk("\x81\"", '"'), std::string::npos);
+  // Only 0x81-0xFE lead a two-byte character.
+  EXPECT_EQ(FindByteGbk("\x80\"", '"'), 1u);
+  EXPECT_EQ(FindByteGbk("\xFF\\", '\\'), 1u);
+  EXPECT_EQ(FindByteGbk("\xFE\\", '\\'), std::string::npos);
+  EXPECT_EQ(DirectoryOfPath("C:\\x\x80\\e.exe"), "C:\\x\x80\\");
+  EXPECT_EQ(DirectoryOfPath("C:\\x\xFF\\e.exe"), "C:\\x\xFF\\");
 }
 
 }  // namespace

@@ -41,6 +41,15 @@ TEST(LinkIniKeepTest, CarriesTheUsersEntries) {
   // A file of exactly the bound, its settings kept; one byte more, and it is not mined.
   std::string atBound = entries + ";" + std::string(kMaxOldLinkIniSize - entries.size() - 3, 'x') + "\r\n";
   std::string overBound = atBound + "x";
+  std::string nearBound = "[linker]\r\n";
+  std::vector<std::string> nearBoundEntries;
+  for (int i = 0; nearBound.size() + 1010 < kMaxOldLinkIniSize; ++i) {
+    nearBoundEntries.push_back("k" + std::to_string(100000 + i) + "=" + std::string(1000, 'v'));
+    nearBound += nearBoundEntries.back() + "\r\n";
+  }
+  const std::size_t room = (kMaxOldLinkIniSize - ReadGolden().size()) / (nearBoundEntries.front().size() + 2);
+  const std::string nearBoundKept =
+      Golden({}, std::vector<std::string>(nearBoundEntries.begin(), nearBoundEntries.begin() + room));
   struct Case {
     const char* Name;
     std::string Old;
@@ -84,13 +93,27 @@ TEST(LinkIniKeepTest, CarriesTheUsersEntries) {
       {"a byte-order mark", "\xEF\xBB\xBF[linker]\r\nextra_args=1\r\n", Golden()},
       {"a UTF-16 byte-order mark", "\xFF\xFE[\0l\0", Golden()},
       {"a zero byte", std::string("[linker]\r\nextra_args=1\r\n\0", 25), Golden()},
-      {"no GBK character", "[linker]\r\nextra_args=\x80\r\n", Golden()},
+      {"the euro sign is a character", "[linker]\r\nextra_args=\x80\r\nmine=\x80\xD2\xD7\r\n",
+       Golden({{25, "extra_args=\x80"}}, {"mine=\x80\xD2\xD7"})},
+      {"no GBK character", "[linker]\r\nextra_args=\xFF\r\n", Golden()},
+      // As the profile reader finds names and sections.
+      {"spaces the profile reader skips", "\x0B[linker]\x1A\r\n\x0Blinker=\"D:\\x\"\r\nlinker\x1A=y\r\n"
+       "\x0C" "extra_args\x0B=1\r\n",
+       Golden({{25, "\x0C" "extra_args\x0B=1"}})},
+      {"a section ends at its last bracket", "[linker]x]\r\nextra_args=1\r\n[linker]\r\nmine=2\r\n",
+       Golden({}, {"mine=2"})},
+      {"a bare name hides a later entry", "[linker]\r\nextra_args\r\nextra_args=1\r\nmine=2\r\n",
+       Golden({}, {"mine=2"})},
       {"a trail byte out of range", "[linker]\r\nextra_args=\xB0\x7F\r\n", Golden()},
       {"a lead byte at the end", "[linker]\r\nextra_args=1\r\n\xB0", Golden()},
       {"at the bound", atBound, Golden({{25, "extra_args=/DEBUG"}})},
       {"over the bound", overBound, Golden()},
+      // Just under the bound, all of it entries: the file written stays within it, so the
+      // next repair mines it too. The entries that would not fit are left out.
+      {"entries just under the bound", nearBound, nearBoundKept},
   };
   for (const Case& c : cases) {
+    EXPECT_LE(c.Written.size(), kMaxOldLinkIniSize) << c.Name;
     EXPECT_EQ(ComposeLinkIniKeeping(kLinker, c.Old), c.Written) << c.Name;
     // The file written keeps what it carries when it is repaired again.
     EXPECT_EQ(ComposeLinkIniKeeping(kLinker, c.Written), c.Written) << c.Name;
@@ -109,7 +132,8 @@ TEST(LinkIniKeepTest, GbkText) {
       {"\x81\x3F", false},
       {"\x81\x7F", false},
       {"\x81\xFF", false},
-      {"\x80", false},
+      {"\x80", true},
+      {"\x80\x5C\xD2\xD7", true},
       {"\xFF", false},
       {"a\xD2", false},
       {std::string("a\0b", 3), false},

@@ -1,0 +1,17 @@
+// What a file that the repair opened really is, asked of its handle rather than its name.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Whether the open `file`, opened by the name `path`, is the file the repair means: a file
+// (no directory) with one link only (no hard link of a file elsewhere), no reparse point on
+// the handle nor on the path (Wine reports a linked folder's reparse point by path only),
+// and, where the system can say so (GetFinalPathNameByHandle, looked up at run time; the
+// XP family lacks it), whose final path lies directly in the final path of the folder of
+// `path`.
+bool IsPlainFileIn(HANDLE file, const std::string& path);
+
+// Whether the attributes of `path` itself, not following a link, show a reparse point.
+bool PathIsReparsePoint(const std::string& path);
