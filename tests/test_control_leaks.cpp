@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -96,43 +97,48 @@ std::size_t HeapBytesInUse() {
   return total;
 }
 
-// What 500 and then 1,000 rounds of a cycle add. A leak adds as much again in the second
-// 500 rounds (the growth doubles); the heap's own step, or a cache filled once, does not.
+// What 500, 750 and 1,000 rounds of a cycle add. A leak adds about as much in each of the
+// last two quarters; the heap's own step, a cache filled once or a block the system takes
+// once lands in one of them at most.
 struct RoundsGrowth {
-  long long HeapAt500 = 0, HeapAt1000 = 0;            // bytes in use
-  long long CommittedAt500 = 0, CommittedAt1000 = 0;  // committed memory
-  // The second 500 rounds' growth of the bytes in use.
-  long long SecondHalfHeap() const { return HeapAt1000 - HeapAt500; }
-  long long SecondHalfCommitted() const { return CommittedAt1000 - CommittedAt500; }
+  long long HeapAt500 = 0, HeapAt750 = 0, HeapAt1000 = 0;                 // bytes in use
+  long long CommittedAt500 = 0, CommittedAt750 = 0, CommittedAt1000 = 0;  // committed memory
+  // What both of the last two quarters added at least.
+  long long SteadyHeap() const { return std::min(HeapAt750 - HeapAt500, HeapAt1000 - HeapAt750); }
+  long long SteadyCommitted() const {
+    return std::min(CommittedAt750 - CommittedAt500, CommittedAt1000 - CommittedAt750);
+  }
 };
 
-constexpr int kHalfRounds = 500;
+constexpr int kQuarterRounds = 250;
 // The smallest block a control could keep: a leak of one such block per control adds this
-// many bytes in use over the second 500 rounds.
-constexpr long long kSmallBlockLeak = 16LL * kHalfRounds;
-// The heap commits memory in steps of 64 KB: one step, or even two, may fall within 500
-// rounds (seen in a fresh 32-bit prefix: 124 KB over the first 500).
+// many bytes in use over each quarter.
+constexpr long long kSmallBlockLeak = 16LL * kQuarterRounds;
+// The heap commits memory in steps of 64 KB: one step, or even two, may fall within a
+// quarter (seen in a fresh 32-bit prefix: 124 KB over the first 500 rounds).
 constexpr long long kHeapSteps = 2 * 64 * 1024;
 
 RoundsGrowth MeasureRounds(const std::function<void(int)>& cycle) {
   RoundsGrowth growth;
   const auto heap = static_cast<long long>(HeapBytesInUse());
   const auto committed = static_cast<long long>(CommittedBytes());
-  for (int round = 0; round < kHalfRounds; ++round) cycle(round);
-  PumpMessages();
-  growth.HeapAt500 = static_cast<long long>(HeapBytesInUse()) - heap;
-  growth.CommittedAt500 = static_cast<long long>(CommittedBytes()) - committed;
-  for (int round = kHalfRounds; round < 2 * kHalfRounds; ++round) cycle(round);
-  PumpMessages();
-  growth.HeapAt1000 = static_cast<long long>(HeapBytesInUse()) - heap;
-  growth.CommittedAt1000 = static_cast<long long>(CommittedBytes()) - committed;
+  int round = 0;
+  auto runTo = [&](int end, long long* heapGrowth, long long* committedGrowth) {
+    for (; round < end; ++round) cycle(round);
+    PumpMessages();
+    *heapGrowth = static_cast<long long>(HeapBytesInUse()) - heap;
+    *committedGrowth = static_cast<long long>(CommittedBytes()) - committed;
+  };
+  runTo(2 * kQuarterRounds, &growth.HeapAt500, &growth.CommittedAt500);
+  runTo(3 * kQuarterRounds, &growth.HeapAt750, &growth.CommittedAt750);
+  runTo(4 * kQuarterRounds, &growth.HeapAt1000, &growth.CommittedAt1000);
   return growth;
 }
 
-// True when the growth is a leak's: the second 500 rounds kept a small block per control
-// or more, or more memory than the heap's steps commit.
+// True when the growth is a leak's: each of the last two quarters kept a small block per
+// control or more, or more memory than the heap's steps commit.
 bool LooksLikeALeak(const RoundsGrowth& g) {
-  return g.SecondHalfHeap() >= kSmallBlockLeak || g.SecondHalfCommitted() > kHeapSteps;
+  return g.SteadyHeap() >= kSmallBlockLeak || g.SteadyCommitted() > kHeapSteps;
 }
 
 class ControlLeakTest : public testing::Test {
@@ -180,7 +186,7 @@ TEST_F(ControlLeakTest, TheRoundsMeasureSeesOneSmallBlockPerControl) {
   TestHostWindow host(289, 206, WS_POPUP | WS_MINIMIZEBOX);
   skin.Create(host, {.ThemeColour = 0x00705030, .CaptionFlags = 0, .LayerAlpha = 150, .FixedSize = 1});
   std::vector<void*> kept;
-  kept.reserve(2 * kHalfRounds);
+  kept.reserve(4 * kQuarterRounds);
   for (const bool leaks : {false, true}) {
     SCOPED_TRACE(leaks ? "one 16-byte block kept per control" : "nothing kept");
     const auto cycle = [&](int) {
@@ -193,8 +199,9 @@ TEST_F(ControlLeakTest, TheRoundsMeasureSeesOneSmallBlockPerControl) {
     kept.clear();  // the reserved storage stays: the vector itself never grows
     const RoundsGrowth growth = MeasureRounds(cycle);
     EXPECT_EQ(LooksLikeALeak(growth), leaks)
-        << "bytes in use grew by " << growth.HeapAt500 << " over 500 rounds and " << growth.HeapAt1000
-        << " over 1,000; committed memory by " << growth.CommittedAt500 << " and " << growth.CommittedAt1000;
+        << "bytes in use grew by " << growth.HeapAt500 << ", " << growth.HeapAt750 << " and " << growth.HeapAt1000
+        << " over 500, 750 and 1,000 rounds; committed memory by " << growth.CommittedAt500 << ", "
+        << growth.CommittedAt750 << " and " << growth.CommittedAt1000;
     for (void* block : kept) std::free(block);
     kept.clear();
   }
@@ -263,8 +270,9 @@ TEST_F(ControlLeakTest, FiveHundredControlsOfEachKindLeaveNothingBehind) {
     // 32-bit suite) bound it.
     if (!HeapHeldBack()) {
       EXPECT_FALSE(LooksLikeALeak(growth))
-          << "bytes in use grew by " << growth.HeapAt500 << " over 500 rounds and " << growth.HeapAt1000
-          << " over 1,000; committed memory by " << growth.CommittedAt500 << " and " << growth.CommittedAt1000;
+          << "bytes in use grew by " << growth.HeapAt500 << ", " << growth.HeapAt750 << " and " << growth.HeapAt1000
+          << " over 500, 750 and 1,000 rounds; committed memory by " << growth.CommittedAt500 << ", "
+          << growth.CommittedAt750 << " and " << growth.CommittedAt1000;
     }
     EXPECT_TRUE(RecordOf(w).ControlTable.empty());
     EXPECT_TRUE(RecordOf(w).ControlTimers.empty());
