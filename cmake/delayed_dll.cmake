@@ -9,8 +9,8 @@ function(morvane_delayed_dll name)
   if(NOT IS_ABSOLUTE "${import_library}" OR NOT EXISTS "${import_library}")
     message(FATAL_ERROR "MinGW's import library lib${name}.a was not found")
   endif()
-  if(NOT CMAKE_DLLTOOL OR NOT CMAKE_NM)
-    message(FATAL_ERROR "the tool chain's dlltool and nm are needed (CMAKE_DLLTOOL, CMAKE_NM)")
+  if(NOT CMAKE_DLLTOOL OR NOT CMAKE_NM OR NOT CMAKE_OBJCOPY)
+    message(FATAL_ERROR "the tool chain's dlltool and nm are needed (CMAKE_DLLTOOL, CMAKE_NM, CMAKE_OBJCOPY)")
   endif()
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(decorated ON)
@@ -21,7 +21,8 @@ function(morvane_delayed_dll name)
   set(output ${folder}/lib${name}_delayed.a)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DDLLTOOL=${CMAKE_DLLTOOL} -DIMPORT_LIBRARY=${import_library}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DDLLTOOL=${CMAKE_DLLTOOL} -DOBJCOPY=${CMAKE_OBJCOPY}
+            -DIMPORT_LIBRARY=${import_library}
             -DDLL=${name}.dll -DSTDCALL_DECORATION=${decorated} -DDEF=${folder}/${name}.def -DOUTPUT=${output}
             -P ${CMAKE_SOURCE_DIR}/cmake/make_delay_import.cmake
     DEPENDS ${import_library} ${CMAKE_SOURCE_DIR}/cmake/make_delay_import.cmake

@@ -1,8 +1,8 @@
 # Makes a delay-import library for one system DLL from MinGW's own import library: every
 # routine that library names, imported only when first called (see ui/engine/delay_load.cpp).
-# Run as a script: cmake -DNM=... -DDLLTOOL=... -DIMPORT_LIBRARY=... -DDLL=name.dll
+# Run as a script: cmake -DNM=... -DDLLTOOL=... -DOBJCOPY=... -DIMPORT_LIBRARY=... -DDLL=name.dll
 #   -DSTDCALL_DECORATION=ON|OFF -DDEF=out.def -DOUTPUT=out.a -P make_delay_import.cmake
-foreach(variable NM DLLTOOL IMPORT_LIBRARY DLL DEF OUTPUT)
+foreach(variable NM DLLTOOL OBJCOPY IMPORT_LIBRARY DLL DEF OUTPUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "make_delay_import.cmake: ${variable} is not set")
   endif()
@@ -37,8 +37,24 @@ set(kill_at "")
 if(STDCALL_DECORATION)
   set(kill_at -k)
 endif()
+# Run in the output's folder with bare file names: dlltool names its labels and members after
+# the output's path, and no folder of this machine is to reach the program.
 file(REMOVE "${OUTPUT}")
-execute_process(COMMAND "${DLLTOOL}" ${kill_at} -d "${DEF}" -D "${DLL}" -y "${OUTPUT}" RESULT_VARIABLE failed)
+get_filename_component(folder "${OUTPUT}" DIRECTORY)
+get_filename_component(output_name "${OUTPUT}" NAME)
+file(RELATIVE_PATH def_name "${folder}" "${DEF}")
+execute_process(COMMAND "${DLLTOOL}" ${kill_at} -d "${def_name}" -D "${DLL}" -y "${output_name}"
+                WORKING_DIRECTORY "${folder}" RESULT_VARIABLE failed)
 if(failed OR NOT EXISTS "${OUTPUT}")
   message(FATAL_ERROR "${DLLTOOL} could not make ${OUTPUT}")
+endif()
+
+# Each routine's thunk is the first value of its import slot. The 32-bit linker drops the
+# code of an import library's member when no call names its thunk (calls through the slot
+# do not), which would leave the slot pointing nowhere: the thunks' section is marked as
+# data, which the linker keeps, and placed in the program's code all the same (.text$...).
+execute_process(COMMAND "${OBJCOPY}" "--rename-section" ".text=.text$delayed,alloc,load,readonly,data,contents" "${output_name}"
+                WORKING_DIRECTORY "${folder}" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${OBJCOPY} could not mark the thunks of ${OUTPUT}")
 endif()
