@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Checks the shipped executables: PE32 i386 / PE32+ x86-64, GUI subsystem, and no DLL
-# beyond the system's. The 32-bit one must start on the Windows XP family: it imports no
+# Checks the shipped executables: PE32 i386 / PE32+ x86-64, GUI subsystem, and at load time
+# no DLL but the known DLLs of every system since XP (the others, gdiplus, comctl32,
+# msimg32, uxtheme and oleacc, are imported on first call from the system folder: a copy
+# beside the program must never be loaded in their place). The 32-bit one must start on the Windows XP family: it imports no
 # routine that those systems lack, and neither do the C++ run-time libraries linked into it.
 # The 32-bit one is also reproducible: a second build of the same sources, copied to another
 # folder and built in another folder, gives the same bytes, and no folder of this machine
 # is named in it (MORVANE_REPRO_CHECK=0 leaves that out).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-SYSTEM_DLLS='^(kernel32|user32|gdi32|gdiplus|msimg32|comctl32|comdlg32|uxtheme|ole32|oleaut32|oleacc|shlwapi|advapi32|shell32|msvcrt|ntdll|api-ms-win-.*)\.dll$'
+SYSTEM_DLLS='^(kernel32|user32|gdi32|comdlg32|ole32|oleaut32|shlwapi|advapi32|shell32|msvcrt|ntdll)\.dll$'
 # Routines Windows Vista or later added; a static import of any of them keeps the program
 # from starting on Windows XP.
 NEWER_THAN_XP='^(UpdateLayeredWindowIndirect|GetTickCount64|DrawThemeTextEx|InitOnce[A-Za-z]*|[A-Za-z]*SRWLock[A-Za-z]*|[A-Za-z]*ConditionVariable[A-Za-z]*|Fls(Alloc|Free|GetValue|SetValue)|LCMapStringEx|GetLocaleInfoEx|CompareStringEx|CreateSymbolicLink[AW]?|GetFinalPathNameByHandle[AW]?|SetProcessDPIAware|ChangeWindowMessageFilter(Ex)?|InterlockedCompareExchange64|GetErrorMode|RegGetValue[AW]|SHGetKnownFolderPath|CancelIoEx|CreateEventEx[AW]|CreateMutexEx[AW]|CreateSemaphoreEx[AW]|InitializeCriticalSectionEx|GetQueuedCompletionStatusEx|SetFileInformationByHandle|GetFileInformationByHandleEx|QueryFullProcessImageName[AW]|IsThreadAFiber|GetCurrentProcessorNumber|DwmExtendFrameIntoClientArea|DwmIsCompositionEnabled|GetThreadId)$'
@@ -29,7 +31,7 @@ for exe in "$@"; do
   [ "$subsystem" = "00000002" ] || { echo "$exe: subsystem $subsystem, expected 2 (GUI)"; fail=1; }
   while read -r dll; do
     lower=$(tr 'A-Z' 'a-z' <<<"$dll")
-    [[ "$lower" =~ $SYSTEM_DLLS ]] || { echo "$exe: imports non-system DLL $dll"; fail=1; }
+    [[ "$lower" =~ $SYSTEM_DLLS ]] || { echo "$exe: imports at load time $dll, which is not a known DLL of every system"; fail=1; }
   done < <(grep 'DLL Name:' <<<"$dump" | awk '{print $3}')
   if [ "$want_magic" = 010b ]; then
     newer=$(imported_names "$exe" | grep -E "$NEWER_THAN_XP" | sort -u | tr '\n' ' ' || true)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_globals.h"
@@ -318,10 +319,10 @@ class ElevatedRepairTest : public testing::Test {
     EXPECT_TRUE(IsWindowEnabled(window_));
   }
 
-  // Runs the real program with `arguments` and returns its exit code; a program that has not
+  // Runs the real program (or its copy `program`) with `arguments` and returns its exit code; a program that has not
   // ended in time (it showed its window) is ended with code 3.
-  DWORD RunProgram(const std::string& arguments) {
-    std::string command = QuotedCommand(ProgramExeWindowsPath(), arguments.c_str());
+  DWORD RunProgram(const std::string& arguments, const std::string& program = ProgramExeWindowsPath()) {
+    std::string command = QuotedCommand(program, arguments.c_str());
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -620,6 +621,98 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunChecksTheDirectoryItIsTold) {
   EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
   if (linked) RemoveDirectoryA((attacker + "tools").c_str());
   if (!linked) GTEST_SKIP() << "no symbolic link could be made here; every other row was checked";
+}
+
+// An environment variable set for the processes this one starts, removed afterwards.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) { SetEnvironmentVariableA(name, value.c_str()); }
+  ~ScopedVariable() { SetEnvironmentVariableA(name_, nullptr); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+};
+
+// Wine takes its own DLLs over copies in a program's folder. For the programs named here,
+// it is told (in its per-program settings) to take the folder's copies of `dlls` first, as
+// Windows' search order does; the settings go again afterwards.
+class FolderDllsFirst {
+ public:
+  FolderDllsFirst(std::vector<std::string> programs, const std::vector<std::string>& dlls)
+      : programs_(std::move(programs)) {
+    for (const std::string& program : programs_) {
+      HKEY key = nullptr;
+      if (RegCreateKeyExA(HKEY_CURRENT_USER, (KeyOf(program) + "\\DllOverrides").c_str(), 0, nullptr, 0,
+                          KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot write Wine's settings for " << program;
+        continue;
+      }
+      for (const std::string& dll : dlls) {
+        static constexpr char kFolderFirst[] = "native,builtin";
+        RegSetValueExA(key, dll.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(kFolderFirst), sizeof kFolderFirst);
+      }
+      RegCloseKey(key);
+    }
+  }
+  ~FolderDllsFirst() {
+    for (const std::string& program : programs_) {
+      RegDeleteKeyA(HKEY_CURRENT_USER, (KeyOf(program) + "\\DllOverrides").c_str());
+      RegDeleteKeyA(HKEY_CURRENT_USER, KeyOf(program).c_str());
+    }
+  }
+  FolderDllsFirst(const FolderDllsFirst&) = delete;
+  FolderDllsFirst& operator=(const FolderDllsFirst&) = delete;
+
+ private:
+  static std::string KeyOf(const std::string& program) { return "Software\\Wine\\AppDefaults\\" + program; }
+  std::vector<std::string> programs_;
+};
+
+// Started from a folder where someone put a DLL named like each system DLL the program uses
+// that is not a known DLL of every system (a downloads folder, say), the repair-only run
+// loads none of them, and repairs. The control: a program that imports them at load time,
+// started there, does load them.
+TEST_F(ElevatedRepairTest, TheRepairOnlyRunLoadsNoDllFromItsOwnFolder) {
+  const std::string folder = scratch_.Path() + "Downloads\\";
+  const std::string markers = scratch_.Path() + "Loaded\\";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(markers.c_str(), nullptr));
+  const std::string planted = WindowsPath(MORVANE_PLANTED_DLL_DIR) + "\\";
+  std::vector<std::string> dlls;
+  const std::string names = MORVANE_PLANTED_DLL_NAMES;
+  for (std::size_t start = 0; start <= names.size();) {
+    const std::size_t end = std::min(names.find(',', start), names.size());
+    dlls.push_back(names.substr(start, end - start));
+    start = end + 1;
+  }
+  std::vector<std::string> everyMarker;
+  for (const std::string& dll : dlls) {
+    ASSERT_TRUE(CopyFileA((planted + dll + ".dll").c_str(), (folder + dll + ".dll").c_str(), TRUE)) << planted << dll;
+    everyMarker.push_back(dll + ".loaded");
+  }
+  std::sort(everyMarker.begin(), everyMarker.end());
+  const std::string programName = "Morvane (2).exe";
+  const std::string probeName = "planted_probe.exe";
+  ASSERT_TRUE(CopyFileA(ProgramExeWindowsPath().c_str(), (folder + programName).c_str(), TRUE));
+  ASSERT_TRUE(CopyFileA((planted + probeName).c_str(), (folder + probeName).c_str(), TRUE));
+  // Wine's own user32 loads uxtheme.dll by its bare name while the process starts, before
+  // the program's first instruction (the system's user32 takes it from the system folder):
+  // for the program, the folder's uxtheme.dll is left to Wine's choice.
+  std::vector<std::string> programDlls = dlls;
+  std::erase(programDlls, "uxtheme");
+  FolderDllsFirst probeFolderFirst({probeName}, dlls);
+  FolderDllsFirst programFolderFirst({programName}, programDlls);
+  ScopedVariable markerFolder("MORVANE_PLANTED_MARKERS", markers.substr(0, markers.size() - 1));
+
+  RunProgram("", folder + probeName);
+  ASSERT_EQ(ListDirectory(markers), everyMarker) << "the planted DLLs do not win over the system's here";
+  for (const std::string& marker : everyMarker) DeleteFileA((markers + marker).c_str());
+
+  EXPECT_EQ(RunProgram(RepairArguments(ide_), folder + programName), ExitCodeForOutcome(RepairOutcome::Repaired));
+  EXPECT_EQ(ListDirectory(markers), std::vector<std::string>{});
+  EXPECT_EQ(ReadFileBytes(LinkIni()), ComposeLinkIniKeeping(ide_ + "VC98linker\\Bin\\link.exe", kOldContents));
 }
 
 // A link.ini that is a hard link of a file outside the IDE is neither mined nor written by the
