@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/message_box/message_box_objects.h"
 #include "res/resource_ids.h"
+#include "ui/engine/display_dpi.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/engine_startup.h"
 #include "ui/model/window_model.h"
@@ -99,6 +100,9 @@ int RunMessageLoop(HWND main) {
 }
 
 int ProgramMain() {
+  // The manifest declares per-monitor awareness; this covers a start that ignored it. A setter
+  // that fails (the awareness is set already, or Wine refuses it) is a normal start.
+  DeclarePerMonitorDpiAwareness();
   ConstructGlobals();
   std::atexit(ReleaseGlobals);
   // The thread is a single-threaded apartment: screen readers in other processes reach the
