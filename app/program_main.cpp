@@ -9,6 +9,7 @@
 #include "app/message_box/message_box_objects.h"
 #include "res/resource_ids.h"
 #include "ui/engine/display_dpi.h"
+#include "ui/engine/dpi_scale.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/engine_startup.h"
 #include "ui/model/window_model.h"
@@ -81,8 +82,14 @@ HWND CreateMainWindow() {
   RegisterMainWindowClass(instance);
   // No maximise box: the skin would otherwise give the caption a maximise button.
   constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  // The size is the design size at the DPI of the monitor the window opens on; the corner
+  // stays where it is at every scale.
+  const RECT design{kMainWindowLeft, kMainWindowTop, kMainWindowLeft + kMainWindowWidth,
+                    kMainWindowTop + kMainWindowHeight};
+  const int dpi = RectDpi(design);
   HWND window = CreateWindowExA(0, kMainWindowClass, kMainWindowCaption, style, kMainWindowLeft, kMainWindowTop,
-                                kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance, nullptr);
+                                ScaleToDpi(kMainWindowWidth, dpi), ScaleToDpi(kMainWindowHeight, dpi), nullptr,
+                                nullptr, instance, nullptr);
   if (window) OnMainWindowCreated(window);
   return window;
 }

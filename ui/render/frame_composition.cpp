@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kShadowMargin = 5;
+constexpr int kDesignFrameMargin = 5;
+constexpr int kBorderBand = 3;
 
 void CopyRect(HDC target, HDC source, const IntRect& r) {
   BitBlt(target, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, source, r.Left, r.Top, SRCCOPY);
@@ -22,23 +24,27 @@ struct FrameExtent {
   float Margin;
   float Width;
   float Height;
+  float Band;  // the border band inside the margin
 };
 
 FrameExtent FrameExtentOf(const WindowRecord& window) {
   return {static_cast<float>(FrameMarginOf(window.Hwnd)),
           static_cast<float>(window.WindowRect.right - window.WindowRect.left),
-          static_cast<float>(window.WindowRect.bottom - window.WindowRect.top)};
+          static_cast<float>(window.WindowRect.bottom - window.WindowRect.top),
+          static_cast<float>(ScaleToDpi(kBorderBand, window.Dpi))};
 }
 
 bool InBorderZone(const FrameExtent& e, const RectF& rect) {
-  return FloatLess(rect.X, e.Margin + 3) || FloatLess(rect.Y, e.Margin + 3) ||
-         FloatGreater(rect.X + rect.Width, e.Width - 3 - e.Margin) ||
-         FloatGreater(rect.Y + rect.Height, e.Height - 3 - e.Margin);
+  return FloatLess(rect.X, e.Margin + e.Band) || FloatLess(rect.Y, e.Margin + e.Band) ||
+         FloatGreater(rect.X + rect.Width, e.Width - e.Band - e.Margin) ||
+         FloatGreater(rect.Y + rect.Height, e.Height - e.Band - e.Margin);
 }
 
 }  // namespace
 
-int FrameMarginOf(HWND window) { return IsZoomed(window) ? 0 : 5; }
+int DesignFrameMarginOf(HWND window) { return IsZoomed(window) ? 0 : kDesignFrameMargin; }
+
+int FrameMarginOf(HWND window) { return ScaleToDpi(DesignFrameMarginOf(window), DpiOf(WindowIndexOf(window))); }
 
 bool PaintControlsOver(WindowRecord& window, const RectF& area) {
   // The walk goes by reference: a control's handler may change the table (a control that
@@ -134,8 +140,8 @@ void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges) {
     DrawBorder(graphics, static_cast<int>(W), static_cast<int>(H), static_cast<int>(m), state.FrameStyle);
     draw::ResetClip(graphics);
   }
-  if (window.LayerAlpha != -1 && m == kShadowMargin) {
-    const RectF client = MakeRectF(5, 5, W - 10, H - 10);
+  if (window.LayerAlpha != -1 && DesignFrameMarginOf(window.Hwnd) == kShadowMargin) {
+    const RectF client = MakeRectF(m, m, W - 2 * m, H - 2 * m);
     draw::SetClipRect(graphics, rect, CombineModeReplace);
     draw::SetClipRect(graphics, client, CombineModeExclude);
     GdipGraphicsClear(graphics, ColourToArgb(0xFFFFFF, 0));

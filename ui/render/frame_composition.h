@@ -28,10 +28,12 @@ void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::ui
 // Starts or restarts a window timer; the interval defaults to DefaultTimerInterval.
 UINT_PTR StartTimer(HWND window, UINT_PTR timerId, std::optional<UINT> interval = std::nullopt);
 
-// True when `rect` reaches within margin + 3 pixels of a window edge, where the border
-// and the shadow ring lie.
+// True when `rect` reaches within margin + 3 pixels (scaled) of a window edge, where the
+// border and the shadow ring lie.
 bool TouchesBorderZone(const WindowRecord& window, const RectF& rect);
-// The frame margin: 0 for a maximised window, else 5.
+// The frame margin at 96 DPI: 0 for a maximised window, else 5.
+int DesignFrameMarginOf(HWND window);
+// The frame margin in pixels: the design margin scaled to the window's DPI.
 int FrameMarginOf(HWND window);
 // Sends every visible control that overlaps `area` its paint message, drawing into the
 // frame surface only. False when a control's handler ended the window's skin.

@@ -45,6 +45,8 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   DecideThemeColour(*this, themeColour);
 
   const int m = FrameMarginOf(window);
+  const int designMargin = DesignFrameMarginOf(window);
+  const int dpi = found->Dpi;
   const int W = WindowSize.Width;
   const int H = WindowSize.Height;
 
@@ -66,13 +68,14 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
       HICON handle = CurrentDisplayPreferences().HighContrast ? nullptr : WindowIcon(window);
       if (handle) icon.LoadFromIcon(handle);
       if (superseded()) return 1;
-      const int at = m + 6;
+      const int at = ScaleToDpi(designMargin + 6, dpi);
+      const int size = ScaleToDpi(kIconSize, dpi);
       const Surface& background = record().BackgroundSurface;
       if (icon.GetHandle()) {
-        GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, kIconSize, kIconSize);
+        GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, size, size);
       }
-      BitBlt(record().FrameSurface.Dc, at, at, kIconSize, kIconSize, background.Dc, at, at, SRCCOPY);
-      IconControl.Move(static_cast<float>(at), static_cast<float>(at));
+      BitBlt(record().FrameSurface.Dc, at, at, size, size, background.Dc, at, at, SRCCOPY);
+      IconControl.Move(static_cast<float>(designMargin + 6), static_cast<float>(designMargin + 6));
       if (superseded()) return 1;
     }
     char title[256] = {};
@@ -81,7 +84,7 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
     DrawTitle(title, false, false);
   }
 
-  LayoutCaptionButtons(m);
+  LayoutCaptionButtons(designMargin);
   if (superseded()) return 1;
   if (OnFramePainted) {
     const PaintedRoutine routine = OnFramePainted;  // it may replace itself

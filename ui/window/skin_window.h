@@ -59,6 +59,12 @@ class SkinWindow : public WindowState {
                         std::optional<LRESULT> result = std::nullopt);
   void HandleSize(HWND window, int width, int height);
   void HandleTimer(HWND window, WPARAM timerId, LPARAM lParam);
+  // WM_DPICHANGED: a new DPI (not zero, not the one the window has) rescales every control
+  // from its design rectangle, gives the window the suggested rectangle (no smaller than the
+  // minimum track size at the new DPI) and presents the frame rebuilt at the new size.
+  void HandleDpiChanged(HWND window, int dpi, const RECT* suggested);
+  // The minimum track size in pixels at the window's DPI.
+  POINT MinimumTrackSize() const;
   // A change of the user's settings (WM_SETTINGCHANGE, WM_SYSCOLORCHANGE, WM_THEMECHANGED):
   // the display preferences are asked again, and the frame is rebuilt at once when the
   // change can alter its look (high contrast, system colours, transparency, the theme).

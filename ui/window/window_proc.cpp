@@ -18,6 +18,11 @@
 namespace {
 
 constexpr int kCaptionStripHeight = 25;
+// The smallest size the user can give a window: 28 per caption button, 11 more for a close
+// button, and 40; 40 high (at 96 DPI).
+constexpr int kMinTrackButtonStep = 28;
+constexpr int kMinTrackCloseExtra = 11;
+constexpr int kMinTrackSpare = 40;
 
 // Widens the SIZE at `data` to the work area of `monitor`.
 BOOL CALLBACK WidenToWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
@@ -123,6 +128,9 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       // With animations off the window just goes.
       if (CloseEffect != 0 && CurrentDisplayPreferences().Animations) PlayCloseEffect(WindowIndex, CloseEffect);
       return FinishMessage(window, message, wParam, lParam);
+    case WM_DPICHANGED_MESSAGE:
+      HandleDpiChanged(window, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return FinishMessage(window, message, wParam, lParam, 0);
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
@@ -134,8 +142,7 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
       info->ptMaxSize = {area.Width, area.Height - 1};
       info->ptMaxPosition = {area.Left, area.Top};
-      info->ptMinTrackSize = {28 * static_cast<int>(CaptionButtons.size()) + ((CaptionFlags & CaptionClose) ? 11 : 0) + 40,
-                              40};
+      info->ptMinTrackSize = MinimumTrackSize();
       return FinishMessage(window, message, wParam, lParam, 0);
     }
     case WM_WINDOWPOSCHANGING: {
@@ -186,7 +193,7 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       if (!guard.WindowThere()) return FinishMessage(window, message, wParam, lParam);
       const ControlRef target = ControlAt(WindowIndex, hit);
       if (hit == 0) {
-        if (wParam == DblClickMarker && MouseY(lParam) < kCaptionStripHeight && (CaptionFlags & CaptionMaximise)) {
+        if (wParam == DblClickMarker && MouseY(lParam) < ScaleToDpi(kCaptionStripHeight, DpiOf(WindowIndex)) && (CaptionFlags & CaptionMaximise)) {
           SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
           PostMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, 0);
           SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
@@ -303,6 +310,13 @@ void SkinWindow::HandleSize(HWND window, int width, int height) {
     if (!guard.WindowThere()) return;
   }
   Repaint(std::nullopt, static_cast<int>(ThemeColour), false);
+}
+
+POINT SkinWindow::MinimumTrackSize() const {
+  const int dpi = DpiOf(WindowIndex);
+  const int width = kMinTrackButtonStep * static_cast<int>(CaptionButtons.size()) +
+                    ((CaptionFlags & CaptionClose) ? kMinTrackCloseExtra : 0) + kMinTrackSpare;
+  return {ScaleToDpi(width, dpi), ScaleToDpi(kMinTrackSpare, dpi)};
 }
 
 void SkinWindow::HandleTimer(HWND window, WPARAM timerId, LPARAM lParam) {
