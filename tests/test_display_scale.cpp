@@ -8,6 +8,7 @@
 
 #include "app/app_globals.h"
 #include "app/program_main.h"
+#include "tests/support/accessible_client.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/engine/dpi_scale.h"
@@ -216,4 +217,41 @@ TEST_F(DisplayScaleTest, ASuggestedRectBelowTheMinimumIsWidenedAndAPressSurvives
   SendDpiChanged(window_, 96, SuggestedRect(96));
   EXPECT_TRUE(SameRect(WindowRectOf(window_), SuggestedRect(96)));
   EXPECT_EQ(MainSkin->Pressing, 0);
+}
+
+// What a screen reader reads as a control's place is its rectangle on the screen in pixels, at
+// every DPI the window has had.
+TEST_F(DisplayScaleTest, AccessibleLocationsAreThePhysicalScreenRectangles) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  for (int dpi : {120, 192, 144, 96}) {
+    SCOPED_TRACE(dpi);
+    SendDpiChanged(window_, dpi, SuggestedRect(dpi));
+    IAccessible* object = AccessibleOf(window_);
+    ASSERT_NE(object, nullptr);
+    const RECT origin = WindowRectOf(window_);
+    const ChildInfo button = FindChild(object, L"一键定位");
+    ASSERT_NE(button.Id, 0);
+    EXPECT_EQ(button.Screen.left, origin.left + S(17, dpi));
+    EXPECT_EQ(button.Screen.top, origin.top + S(32, dpi));
+    EXPECT_EQ(button.Screen.right, origin.left + S(17, dpi) + S(256, dpi));
+    EXPECT_EQ(button.Screen.bottom, origin.top + S(32, dpi) + S(136, dpi));
+    const ChildInfo close = FindChild(object, L"关闭");
+    ASSERT_NE(close.Id, 0);
+    EXPECT_EQ(close.Screen.right - close.Screen.left, S(39, dpi));
+    EXPECT_EQ(close.Screen.left, origin.left + S(kMainWindowWidth, dpi) - S(5 + 3 + 11 + 28, dpi));
+    object->Release();
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+}
+
+// A change while a fade runs: the fade goes on at the new size and ends with the frame shown.
+TEST_F(DisplayScaleTest, AChangeDuringAFadeEndsWithTheNewFrameShown) {
+  MainSkin->Repaint(std::nullopt, std::nullopt, true);
+  SendDpiChanged(window_, 144, SuggestedRect(144));
+  for (int tick = 0; tick < 8 && MainSkin->Busy != 0; ++tick) {
+    SendMessageA(window_, WM_TIMER, FadeTimerId, 0);
+  }
+  EXPECT_EQ(MainSkin->Busy, 0);
+  EXPECT_EQ(MainSkin->WindowSize.Width, S(kMainWindowWidth, 144));
+  EXPECT_EQ(RepairButton->GetBounds().Width, static_cast<float>(S(256, 144)));
 }
