@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/message_box/message_box_objects.h"
 #include "res/resource_ids.h"
+#include "ui/engine/caption_sprites.h"
 #include "ui/engine/display_dpi.h"
 #include "ui/engine/dpi_scale.h"
 #include "ui/engine/engine_globals.h"
@@ -75,6 +76,7 @@ void ReleaseGlobals() {
   MessageBoxButton2.reset();
   MessageBoxButton3.reset();
   CaptionButtonSprite.reset();
+  ReleaseCaptionSprites();
 }
 
 HWND CreateMainWindow() {

@@ -5,6 +5,8 @@
 
 writes into OUTDIR:
     caption_buttons.png   729x20 RGBA, title-bar button frames
+    caption_buttons_125.png, _150.png, _200.png: the same frames drawn for
+                          125, 150 and 200 % (see caption_buttons_scaled)
     msgbox_icons.png      200x40 RGBA, five 40x40 message-box icons
     app.ico               16/32/48 px, 32-bit BGRA with alpha
     background.ppm        317x230 RGB, turned into background.jpg by make_pictures.sh
@@ -394,6 +396,146 @@ def caption_buttons(path):
 
 
 # --------------------------------------------------------------------------
+# caption buttons drawn for a display scale (125, 150 and 200 %): one row of
+# frames exactly the size of the buttons at that scale, so nothing is resampled.
+# Close frames are S(39) x S(19), the others S(28) x S(19), each followed by a
+# 1-px transparent gap; S(v) rounds v * percent / 100 half away from zero, as
+# the program scales its design values. Glyph edges are snapped to the scale's
+# pixel grid: strokes are whole pixels thick and start on pixel edges.
+
+CAPTION_SCALES = (125, 150, 200)
+
+
+def scaled(v, percent):
+    """v * percent / 100, rounded half away from zero (the program's MulDiv)."""
+    n = v * percent
+    return (n + 50) // 100 if n >= 0 else -((-n + 50) // 100)
+
+
+def caption_cells(percent):
+    """(close width, other width, height) of the frames at `percent`."""
+    return scaled(39, percent), scaled(28, percent), scaled(19, percent)
+
+
+def snap(v):
+    return float(math.floor(v + 0.5))
+
+
+def scaled_glyphs(k):
+    """The seven glyphs for scale factor k, as functions of (ox, cx, cy) where
+    (cx, cy) is the frame's centre snapped to a pixel corner."""
+    def t(v):  # a stroke thickness: whole pixels, at least one
+        return max(1.0, snap(v * k))
+
+    def box(ox, cx, cy, half, top_stroke):
+        x0, y0 = ox + cx - snap(half * k), cy - snap(half * k)
+        x1, y1 = ox + cx + snap(half * k), cy + snap(half * k)
+        return (x0, y0, x1, y1), minus(rect(x0, y0, x1, y1),
+                                       rect(x0 + t(1), y0 + t(top_stroke), x1 - t(1), y1 - t(1)))
+
+    def close(ox, cx, cy):
+        # both diagonals through the pixel centre next to the frame's centre
+        px, py = ox + cx + 0.5, cy - 0.5
+        d = snap(4.0 * k)
+        return union(capsule(px - d, py - d, px + d, py + d, 1.5 * k),
+                     capsule(px - d, py + d, px + d, py - d, 1.5 * k))
+
+    def maximise(ox, cx, cy):
+        return box(ox, cx, cy, 5, 2)[1]
+
+    def restore(ox, cx, cy):
+        u = lambda v: snap(v * k)
+        bx0, by0 = ox + cx - u(3), cy - u(5)
+        fx0, fy0 = ox + cx - u(5), cy - u(2)
+        back = minus(rect(bx0, by0, bx0 + u(8), by0 + u(8)),
+                     rect(bx0 + t(1), by0 + t(2), bx0 + u(8) - t(1), by0 + u(8) - t(1)))
+        front_out = rect(fx0, fy0, fx0 + u(8), fy0 + u(7))
+        front = minus(front_out, rect(fx0 + t(1), fy0 + t(2), fx0 + u(8) - t(1), fy0 + u(7) - t(1)))
+        return union(front, minus(back, front_out))
+
+    def minimise(ox, cx, cy):
+        top = cy + snap(1 * k)
+        return rect(ox + cx - snap(5 * k), top, ox + cx + snap(5 * k), top + t(2))
+
+    def menu(ox, cx, cy):
+        (x0, y0, x1, y1), _ = box(ox, cx, cy, 5, 1)
+        frame = minus(rrect(x0, y0, x1, y1, 1.6 * k), rrect(x0 + t(1), y0 + t(1), x1 - t(1), y1 - t(1), 0.8 * k))
+        u = lambda v: snap(v * k)
+        row = t(1)
+        tri = union(rect(ox + cx - u(3), cy - row, ox + cx + u(3), cy),
+                    rect(ox + cx - u(2), cy, ox + cx + u(2), cy + row),
+                    rect(ox + cx - u(1), cy + row, ox + cx + u(1), cy + 2 * row))
+        return union(frame, tri)
+
+    def stretch(fn):
+        # a glyph of curves: the 1x outline scaled about the frame's centre
+        def g(ox, cx, cy):
+            shape = fn(0.0, 0.0, 0.0)
+            return lambda x, y: shape((x - ox - cx) / k, (y - cy) / k)
+        return g
+
+    return (maximise, restore, minimise, menu, stretch(glyph_skin), stretch(glyph_chat),
+            stretch(glyph_settings)), close
+
+
+def draw_scaled_frame(cv, ox, fw, fh, k, glyph_fn, plate, shadow_alpha):
+    cx, cy = float(fw // 2), float(fh // 2)
+    if plate is not None:
+        rgb, a = plate
+        cv.fill(rrect(ox, 0, ox + fw, fh, 2.0 * k), (ox, 0, ox + fw, fh), rgb, a)
+    shape = glyph_fn(ox, cx, cy)
+    pad = math.ceil(7 * k) + 1
+    m = cv.mask(shape, (ox + cx - pad, cy - pad, ox + cx + pad, cy + pad))
+    w = cv.w
+    kernel = ((1, 2, 1), (2, 4, 2), (1, 2, 1))
+    for y in range(0, fh):
+        for x in range(ox, ox + fw):
+            acc = 0.0
+            for j in (-1, 0, 1):
+                yy = y + j
+                if not (0 <= yy < fh):
+                    continue
+                for i in (-1, 0, 1):
+                    xx = x + i
+                    if ox <= xx < ox + fw:
+                        acc += m[yy * w + xx] * kernel[j + 1][i + 1]
+            acc /= 16.0
+            if acc > 0:
+                cv.blend(x, y, BLACK, min(1.0, acc * 1.6) * shadow_alpha)
+    for y in range(fh):
+        for x in range(ox, ox + fw):
+            c = m[y * w + x]
+            if c:
+                cv.blend(x, y, WHITE, c)
+
+
+def caption_buttons_scaled(path, percent):
+    k = percent / 100.0
+    wc, wo, h = caption_cells(percent)
+    width = 3 * (wc + 1) + 21 * (wo + 1) - 1
+    cv = Canvas(width, h)
+    red_hover, red_down = (hexrgb("#E04343"), 1.0), (hexrgb("#B02A2A"), 1.0)
+    blue_hover, blue_down = (hexrgb("#3C8CE6"), 0.85), (hexrgb("#2566B0"), 0.90)
+    glyphs, close = scaled_glyphs(k)
+    for i, plate in enumerate((None, red_hover, red_down)):
+        draw_scaled_frame(cv, (wc + 1) * i, wc, h, k, close, plate, 0.38 if plate is None else 0.22)
+    gaps = [wc, 2 * wc + 1, 3 * wc + 2]
+    for gi, g in enumerate(glyphs):
+        for si, plate in enumerate((None, blue_hover, blue_down)):
+            ox = 3 * (wc + 1) + (wo + 1) * (gi * 3 + si)
+            draw_scaled_frame(cv, ox, wo, h, k, g, plate, 0.38 if plate is None else 0.22)
+            if ox + wo < width:
+                gaps.append(ox + wo)
+    rgba = cv.rgba_bytes()
+    for y in range(h):
+        for x in gaps:
+            if rgba[(y * width + x) * 4 + 3] != 0:
+                raise SystemExit("caption_buttons_%d: stray pixel at %d,%d" % (percent, x, y))
+    write_png(path, width, h, rgba)
+    return width, h
+
+
+# --------------------------------------------------------------------------
 # message-box icons: 200x40, five 40x40 cells
 
 def msgbox_icons(path):
@@ -571,6 +713,9 @@ def background(path):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     offsets = caption_buttons(os.path.join(out, "caption_buttons.png"))
+    for percent in CAPTION_SCALES:
+        size = caption_buttons_scaled(os.path.join(out, "caption_buttons_%d.png" % percent), percent)
+        print("caption frames at %d %%: %dx%d" % (percent, size[0], size[1]))
     msgbox_icons(os.path.join(out, "msgbox_icons.png"))
     app_icon(os.path.join(out, "app.ico"))
     background(os.path.join(out, "background.ppm"))

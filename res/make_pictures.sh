@@ -2,6 +2,7 @@
 # Regenerates the pictures embedded in Morvane's resources:
 #   background.jpg       317x230 baseline JPEG, default skin
 #   caption_buttons.png  729x20 RGBA, title-bar button frames
+#   caption_buttons_125.png, _150.png, _200.png  the same, drawn for 125/150/200 %
 #   msgbox_icons.png     200x40 RGBA, message-box icons
 #   app.ico              16/32/48 px application icon
 #
@@ -31,7 +32,8 @@ trap 'rm -rf "$WORK"' EXIT
 "$CONVERT" "$WORK/background.ppm" -strip -interlace none -sampling-factor 1x1 \
     -quality 90 "$WORK/background.jpg"
 
-for f in background.jpg caption_buttons.png msgbox_icons.png app.ico; do
+for f in background.jpg caption_buttons.png caption_buttons_125.png caption_buttons_150.png \
+         caption_buttons_200.png msgbox_icons.png app.ico; do
     cp -f "$WORK/$f" "$RES_DIR/$f"
 done
 
@@ -46,13 +48,16 @@ expect_size() {  # file WxH
 
 expect_size background.jpg 317x230
 expect_size caption_buttons.png 729x20
+expect_size caption_buttons_125.png 905x24
+expect_size caption_buttons_150.png 1082x29
+expect_size caption_buttons_200.png 1433x38
 expect_size msgbox_icons.png 200x40
 
 "$IDENTIFY" -verbose "$RES_DIR/background.jpg" | grep -q 'Interlace: None' \
     || fail "background.jpg is not a baseline JPEG"
 
 # PNG colour type lives in byte 25 of the file; 6 = RGBA
-for f in caption_buttons.png msgbox_icons.png; do
+for f in caption_buttons.png caption_buttons_125.png caption_buttons_150.png caption_buttons_200.png msgbox_icons.png; do
     ct="$(od -An -tu1 -j25 -N1 "$RES_DIR/$f" | tr -d ' ')"
     [ "$ct" = "6" ] || fail "$f has PNG colour type $ct, expected 6 (RGBA)"
 done

@@ -1,5 +1,6 @@
 #include "ui/render/frame_composition.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/engine/display_preferences.h"
@@ -147,7 +148,7 @@ void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges) {
     GdipGraphicsClear(graphics, ColourToArgb(0xFFFFFF, 0));
     if (redrawEdges != 0) {
       draw::SetClipRect(graphics, rect, CombineModeReplace);
-      DrawShadow(graphics, client, state.FrameStyle, 0);
+      DrawShadow(graphics, client, state.FrameStyle, 0, window.Dpi);
     }
     draw::ResetClip(graphics);
   }
@@ -172,16 +173,40 @@ void DrawBorder(GpGraphics* graphics, int width, int height, int margin, int fra
   }
 }
 
-void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::uint32_t colour) {
+void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::uint32_t colour, int dpi) {
   static constexpr float kSquareSizes[] = {4, 7, 11, 14};
   static constexpr float kRoundSizes[] = {11, 14, 17, 20};
   static constexpr int kAlphas[] = {75, 55, 25, 15};
   if (CurrentDisplayPreferences().HighContrast) return;  // no shadow in high contrast
   const float* sizes = frameStyle == 0 ? kSquareSizes : kRoundSizes;
   RectF ring = rect;
-  for (int i = 0; i < 4; ++i) {
+  if (dpi == kDesignDpi) {
+    for (int i = 0; i < 4; ++i) {
+      AdjustRect(-1, -1, 2, 2, ring);
+      draw::DrawRoundRect(graphics, ring, sizes[i], std::nullopt, ColourToArgb(colour, kAlphas[i]), 1.0f);
+    }
+    return;
+  }
+  // At another scale the shadow fills the scaled margin with one whole-pixel ring per pixel,
+  // each taking the 96-DPI profile at its design distance (linear between the four rings,
+  // down to nothing one ring beyond them), so it fades outward and never steps up.
+  const int rings = ScaleToDpi(kShadowMargin, dpi);
+  auto profile = [](const float* values, float at, float beyond) {
+    if (at <= 1.0f) return values[0];
+    if (at >= 4.0f) return values[3] + (beyond - values[3]) * (at - 4.0f);
+    const int i = static_cast<int>(at) - 1;
+    return values[i] + (values[i + 1] - values[i]) * (at - static_cast<float>(i + 1));
+  };
+  static constexpr float kAlphaProfile[] = {75, 55, 25, 15};
+  int previous = 255;
+  for (int j = 1; j <= rings; ++j) {
+    const float at = (static_cast<float>(j) - 0.5f) * kDesignDpi / static_cast<float>(dpi) + 0.5f;
+    int alpha = static_cast<int>(profile(kAlphaProfile, at, 0.0f) + 0.5f);
+    alpha = std::clamp(alpha, 1, previous);
+    previous = alpha;
     AdjustRect(-1, -1, 2, 2, ring);
-    draw::DrawRoundRect(graphics, ring, sizes[i], std::nullopt, ColourToArgb(colour, kAlphas[i]), 1.0f);
+    const float size = profile(sizes, at, sizes[3] + (sizes[3] - sizes[2])) * dpi / kDesignDpi;
+    draw::DrawRoundRect(graphics, ring, size, std::nullopt, ColourToArgb(colour, alpha), 1.0f);
   }
 }
 

@@ -107,7 +107,7 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
       DrawShadow(frame,
                  MakeRectF(static_cast<float>(m), static_cast<float>(m), static_cast<float>(W - 2 * m),
                            static_cast<float>(H - 2 * m)),
-                 FrameStyle, 0);
+                 FrameStyle, 0, dpi);
     }
   }
 
