@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/app_globals.h"
+#include "app/message_box/message_box.h"
+#include "app/message_box/message_box_objects.h"
 #include "app/program_main.h"
 #include "tests/support/accessible_client.h"
 #include "tests/support/skin_test_window.h"
@@ -254,4 +258,69 @@ TEST_F(DisplayScaleTest, AChangeDuringAFadeEndsWithTheNewFrameShown) {
   EXPECT_EQ(MainSkin->Busy, 0);
   EXPECT_EQ(MainSkin->WindowSize.Width, S(kMainWindowWidth, 144));
   EXPECT_EQ(RepairButton->GetBounds().Width, static_cast<float>(S(256, 144)));
+}
+
+namespace {
+
+std::function<void()> InsideTheLoop;
+
+void CALLBACK RunInsideTheLoop(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (InsideTheLoop) std::exchange(InsideTheLoop, nullptr)();
+}
+
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  return info.rcWork;
+}
+
+}  // namespace
+
+// A box opened from an owner at 192 DPI is made at 192: its size, buttons and place are the
+// design values scaled, centred on the work area of the owner's monitor. Inside its modal
+// loop a change of the box's own DPI keeps its layout (scaled anew), and a change of the
+// owner's DPI lays the owner out as ever.
+TEST_F(DisplayScaleTest, TheMessageBoxIsMadeAtItsOwnersDpiAndKeepsItsLayoutThroughAChange) {
+  SendDpiChanged(window_, 192, SuggestedRect(192));
+  bool checked = false;
+  InsideTheLoop = [&] {
+    HWND box = MessageBoxSkin->WindowIndex > 0 ? RecordOf(MessageBoxSkin->WindowIndex).Hwnd : nullptr;
+    ASSERT_NE(box, nullptr);
+    int dpi = 192;
+    RECT rect = WindowRectOf(box);
+    EXPECT_EQ(rect.right - rect.left, S(320, dpi));
+    EXPECT_EQ(rect.bottom - rect.top, S(150, dpi));
+    const RECT work = WorkAreaOf(window_);
+    EXPECT_EQ(rect.left, work.left + (work.right - work.left - S(320, dpi)) / 2);
+    EXPECT_EQ(rect.top, work.top + (work.bottom - work.top - S(150, dpi)) / 2);
+    EXPECT_EQ(RecordOf(MessageBoxSkin->WindowIndex).Dpi, dpi);
+    auto expectButtons = [&](int at) {
+      ExpectRect(MessageBoxButton1->GetBounds(), S(320 - 83, at), S(150 - 36, at), S(70, at), S(24, at), at, "button 1");
+      ExpectRect(MessageBoxButton2->GetBounds(), S(320 - 83 - 75, at), S(150 - 36, at), S(70, at), S(24, at), at,
+                 "button 2");
+      REAL size = 0;
+      GdipGetFontSize(MessageBoxButton1->GetFont(), &size);
+      EXPECT_EQ(size, static_cast<REAL>(S(12, at)));
+    };
+    expectButtons(dpi);
+    dpi = 144;
+    const RECT suggested{rect.left, rect.top, rect.left + S(320, dpi), rect.top + S(150, dpi)};
+    SendDpiChanged(box, dpi, suggested);
+    EXPECT_TRUE(SameRect(WindowRectOf(box), suggested));
+    expectButtons(dpi);
+    // The owner, disabled behind the box, takes its own change.
+    SendDpiChanged(window_, 120, SuggestedRect(120));
+    EXPECT_EQ(RepairButton->GetBounds().Width, static_cast<float>(S(256, 120)));
+    checked = true;
+    PostMessageA(box, WM_CLOSE, 0, 0);
+  };
+  SetTimer(nullptr, 0, 10, RunInsideTheLoop);
+  MessageBoxOptions options;
+  options.ButtonSet = 1;
+  options.Beep = 0;
+  SkinMessageBox(window_, "ok", options);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(SameRect(WindowRectOf(window_), SuggestedRect(120)));
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/controls/skin_control.h"
+#include "ui/engine/scope_exit.h"
 #include "ui/model/call_out_guard.h"
 #include "ui/model/control_ref.h"
 #include "ui/model/window_model.h"
@@ -37,6 +38,8 @@ void SkinWindow::HandleDpiChanged(HWND window, int dpi, const RECT* suggested) {
     const POINT least = MinimumTrackSize();
     const int width = std::max<int>(suggested->right - suggested->left, least.x);
     const int height = std::max<int>(suggested->bottom - suggested->top, least.y);
+    ChangingDpi = true;
+    const ScopeExit changed{[this] { ChangingDpi = false; }};
     SetWindowPos(window, nullptr, suggested->left, suggested->top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (!guard.WindowThere()) return;
   }

@@ -80,7 +80,9 @@ HWND SkinWindow::Create(HWND window, const SkinOptions& options) {
   FrameStyle = options.FrameStyle;
   if (FrameStyle == 1) NineSliceRect = options.NineSliceRect.value_or(RECT{});
 
+  AttachDpi = options.Dpi;
   Attach(window, options.StretchPicture, options.AnimateControls, options.LayerAlpha);
+  AttachDpi.reset();
 
   TooltipWindow.Reset(CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
                                       nullptr));
@@ -108,7 +110,7 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
   WindowEnabled = IsWindowEnabled(window) != FALSE;
 
   // The window's DPI is taken once here; afterwards only WM_DPICHANGED changes it.
-  record.Dpi = WindowDpi(window);
+  record.Dpi = AttachDpi && *AttachDpi > 0 ? *AttachDpi : WindowDpi(window);
   GetWindowRect(window, &record.WindowRect);
   WindowSize = {record.WindowRect.right - record.WindowRect.left, record.WindowRect.bottom - record.WindowRect.top};
   record.WindowDc.Reset(GetDC(window), ReleaseWindowDc{window});

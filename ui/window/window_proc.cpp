@@ -302,7 +302,7 @@ void SkinWindow::HandleSize(HWND window, int width, int height) {
   WindowRecord& record = RecordOf(WindowIndex);
   CreateSurface(width, height, record.BackgroundSurface);
   if (record.LayerAlpha != -1) CreateSurface(width, height, record.PresentSurface);
-  if (OnResized) {
+  if (OnResized && !ChangingDpi) {
     const ResizedRoutine routine = OnResized;  // it may replace itself
     const CallOutGuard guard(*this, window);
     CallingOut();
