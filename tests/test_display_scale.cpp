@@ -324,3 +324,11 @@ TEST_F(DisplayScaleTest, TheMessageBoxIsMadeAtItsOwnersDpiAndKeepsItsLayoutThrou
   EXPECT_TRUE(checked);
   EXPECT_TRUE(SameRect(WindowRectOf(window_), SuggestedRect(120)));
 }
+
+// The close effect at 192 DPI runs over the scaled window and ends with the window gone.
+TEST_F(DisplayScaleTest, TheCloseEffectRunsAtTheNewScale) {
+  SendDpiChanged(window_, 192, SuggestedRect(192));
+  SendMessageA(window_, WM_CLOSE, 0, 0);
+  PumpMessages();
+  EXPECT_FALSE(IsWindow(window_));
+}

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kCaptionStripHeight = 25;
+// The close effect keeps this margin ring clear, and its zoom reaches this far out.
+constexpr int kCloseEffectRing = 5;
 // The smallest size the user can give a window: 28 per caption button, 11 more for a close
 // button, and 40; 40 high (at 96 DPI).
 constexpr int kMinTrackButtonStep = 28;
@@ -367,6 +369,9 @@ void PlayCloseEffect(int windowIndex, int effect) {
   skin->Busy = 1;
   const int w = RecordOf(windowIndex).WindowRect.right - RecordOf(windowIndex).WindowRect.left;
   const int h = RecordOf(windowIndex).WindowRect.bottom - RecordOf(windowIndex).WindowRect.top;
+  // The margin ring and the zoom's reach are design values, scaled to the window's DPI.
+  const int dpi = RecordOf(windowIndex).Dpi;
+  const int ring = ScaleToDpi(kCloseEffectRing, dpi);
 
   if (RecordOf(windowIndex).LayerAlpha == -1) {
     // A plain window becomes layered for the effect; the 5-pixel margin ring stays clear.
@@ -375,7 +380,8 @@ void PlayCloseEffect(int windowIndex, int effect) {
     AddWindowStyle(window, WS_EX_LAYERED, true);
     WindowRecord* record = ResolveSkin(window, serial);
     if (!record) return;
-    BlendConstant(record->PresentSurface.Dc, 5, 5, w - 10, h - 10, record->FrameSurface.Dc, 5, 5, w - 10, h - 10, 255);
+    BlendConstant(record->PresentSurface.Dc, ring, ring, w - 2 * ring, h - 2 * ring, record->FrameSurface.Dc, ring,
+                  ring, w - 2 * ring, h - 2 * ring, 255);
     record->LayerAlpha = 255;
   }
   // The effect starts from what the window shows: opaque when the settings made it so.
@@ -400,12 +406,12 @@ void PlayCloseEffect(int windowIndex, int effect) {
     int n = 0;
     for (int i = 1; i <= 20; ++i) {
       clear();
-      const double s = 1.5 * i;
+      const double s = 1.5 * i * dpi / static_cast<double>(kDesignDpi);
       const int alpha = a - step2 * (i - 1);
-      if (s - 5 > 1e-7) {
-        n += 2;
-        const int d = n / 2 - 5;
-        BlendConstant(scratch.Dc, d, d, w + 10 - n, h + 10 - n, present, 0, 0, w, h, alpha);
+      if (s - ring > 1e-7) {
+        n += ScaleHairline(2, dpi);
+        const int d = n / 2 - ring;
+        BlendConstant(scratch.Dc, d, d, w + 2 * ring - n, h + 2 * ring - n, present, 0, 0, w, h, alpha);
       } else {
         const int d = static_cast<int>(-s / 2);
         BlendConstant(scratch.Dc, d, d, static_cast<int>(w + s), static_cast<int>(h + s), present, 0, 0, w, h, alpha);
