@@ -8,7 +8,7 @@ writes into OUTDIR:
     caption_buttons_125.png, _150.png, _200.png: the same frames drawn for
                           125, 150 and 200 % (see caption_buttons_scaled)
     msgbox_icons.png      200x40 RGBA, five 40x40 message-box icons
-    app.ico               16/32/48 px, 32-bit BGRA with alpha
+    app.ico               16/20/24/32/40/48/64 px, 32-bit BGRA with alpha
     background.ppm        317x230 RGB, turned into background.jpg by make_pictures.sh
 
 Shapes are described as "inside(x, y)" predicates in pixel coordinates
@@ -591,9 +591,16 @@ def msgbox_icons(path):
 ICON_TUNING = {
     # size: (corner radius, ring radius, ring width, hair width, hair inner, hair outer, dot radius)
     16: (3.0, 4.7, 1.6, 2.0, 4.0, 7.0, 1.3),
+    20: (3.75, 5.7, 1.8, 2.0, 4.0, 8.5, 1.5),
+    24: (4.5, 6.6, 2.0, 2.0, 4.0, 10.0, 1.8),
     32: (6.0, 8.6, 2.4, 2.0, 4.0, 13.0, 2.3),
+    40: (7.5, 10.7, 2.8, 2.0, 5.0, 16.5, 2.8),
     48: (9.0, 12.8, 3.2, 3.0, 6.0, 20.0, 3.3),
+    64: (12.0, 17.2, 4.2, 4.0, 8.0, 27.0, 4.4),
 }
+# The frames the icon file holds: the caption's 16-px icon at 100, 125, 150, 200, 250 % and
+# 300 % (16, 20, 24, 32, 40, 48), and 64 for the shell's large views.
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64)
 
 
 def app_icon_image(s):
@@ -617,7 +624,7 @@ def app_icon_image(s):
 
 
 def app_icon(path):
-    write_ico(path, [(s, app_icon_image(s)) for s in (16, 32, 48)])
+    write_ico(path, [(s, app_icon_image(s)) for s in ICON_SIZES])
 
 
 # --------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 #   caption_buttons.png  729x20 RGBA, title-bar button frames
 #   caption_buttons_125.png, _150.png, _200.png  the same, drawn for 125/150/200 %
 #   msgbox_icons.png     200x40 RGBA, message-box icons
-#   app.ico              16/32/48 px application icon
+#   app.ico              16/20/24/32/40/48/64 px application icon
 #
 # The outputs are committed; the build only embeds them. Run this again only
 # after changing the drawing code:  bash res/make_pictures.sh
@@ -63,7 +63,7 @@ for f in caption_buttons.png caption_buttons_125.png caption_buttons_150.png cap
 done
 
 ico_sizes="$("$IDENTIFY" -format '%wx%h ' "$RES_DIR/app.ico")"
-[ "$ico_sizes" = "16x16 32x32 48x48 " ] || fail "app.ico holds '$ico_sizes'"
+[ "$ico_sizes" = "16x16 20x20 24x24 32x32 40x40 48x48 64x64 " ] || fail "app.ico holds '$ico_sizes'"
 
 theme="$("$CONVERT" "$RES_DIR/background.jpg" -format '%[pixel:p{269,195}]' info:)"
 

@@ -28,7 +28,7 @@ TEST(Program, ExecutableCarriesIconPicturesVersionAndManifest) {
   ASSERT_NE(exe, nullptr);
   const std::string group = ResourceText(exe, MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, MAKEINTRESOURCEA(1));
   ASSERT_FALSE(group.empty());
-  for (int size : {16, 32, 48}) {
+  for (int size : {16, 20, 24, 32, 40, 48, 64}) {
     const int id = LookupIconIdFromDirectoryEx(reinterpret_cast<PBYTE>(const_cast<char*>(group.data())), TRUE,
                                                size, size, LR_DEFAULTCOLOR);
     ASSERT_NE(id, 0);

@@ -66,7 +66,20 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
     if (CaptionFlags != 0 && (CaptionFlags & CaptionIcon)) {
       // High contrast draws in system colours only: the icon's picture stays out.
       HICON handle = CurrentDisplayPreferences().HighContrast ? nullptr : WindowIcon(window);
-      if (handle) icon.LoadFromIcon(handle);
+      // At another scale the icon's frame of the scaled size, where the system finds the icon's
+      // resource (the program's icon has 16, 20, 24, 32, 40, 48 and 64-px frames); else the
+      // window's icon as it is, drawn at the size.
+      HICON sized = nullptr;
+      if (handle && dpi != kDesignDpi) {
+        const int side = ScaleToDpi(kIconSize, dpi);
+        sized = static_cast<HICON>(CopyImage(handle, IMAGE_ICON, side, side, LR_COPYFROMRESOURCE));
+      }
+      if (sized) {
+        icon.LoadFromIcon(sized);
+        DestroyIcon(sized);
+      } else if (handle) {
+        icon.LoadFromIcon(handle);
+      }
       if (superseded()) return 1;
       const int at = ScaleToDpi(designMargin + 6, dpi);
       const int size = ScaleToDpi(kIconSize, dpi);
