@@ -8,6 +8,8 @@ writes into OUTDIR:
     caption_buttons_125.png, _150.png, _200.png: the same frames drawn for
                           125, 150 and 200 % (see caption_buttons_scaled)
     msgbox_icons.png      200x40 RGBA, five 40x40 message-box icons
+    msgbox_icons_125.png, _150.png, _200.png: the same drawn for 125, 150 and
+                          200 % (five 50, 60 and 80-px cells)
     app.ico               16/20/24/32/40/48/64 px, 32-bit BGRA with alpha
     background.ppm        317x230 RGB, turned into background.jpg by make_pictures.sh
 
@@ -538,8 +540,42 @@ def caption_buttons_scaled(path, percent):
 # --------------------------------------------------------------------------
 # message-box icons: 200x40, five 40x40 cells
 
-def msgbox_icons(path):
+class ScaledView:
+    """Draws on `canvas` in 1x coordinates, scaled by k: the five cells of the message-box
+    icons, each 40 x 40 at 1x, become cells of `cell` pixels (S(40) at the scale), with the
+    shapes' outlines scaled from the cell's corner and rasterised at the new size (never a
+    resampled 1x picture)."""
+
+    def __init__(self, canvas, k, cell):
+        self.cv, self.k, self.cell = canvas, k, cell
+
+    def _to1x(self, x, y):
+        i = min(4, int(x // self.cell))
+        return 40 * i + (x - self.cell * i) / self.k, y / self.k
+
+    def fill(self, inside, box, color, alpha=1.0):
+        i = int(box[0] // 40)
+        x0 = self.cell * i
+        sbox = (x0, 0, x0 + self.cell, self.cell)
+        shape = lambda x, y: inside(*self._to1x(x, y))
+        col = (lambda x, y: color(*self._to1x(x, y))) if callable(color) else color
+        self.cv.fill(shape, sbox, col, alpha)
+
+
+def msgbox_icons(path, percent=100):
+    if percent != 100:
+        k = percent / 100.0
+        cell = scaled(40, percent)
+        canvas = Canvas(5 * cell, cell)
+        draw_msgbox_icons(ScaledView(canvas, k, cell))
+        write_png(path, 5 * cell, cell, canvas.rgba_bytes())
+        return
     cv = Canvas(200, 40)
+    draw_msgbox_icons(cv)
+    write_png(path, 200, 40, cv.rgba_bytes())
+
+
+def draw_msgbox_icons(cv):
     cells = [
         ("#D93B3B", "error"),
         ("#F0961E", "warning"),
@@ -581,7 +617,6 @@ def msgbox_icons(path):
         else:
             sym = polyline([(cx - 8.0, 20.5), (cx - 2.6, 26.0), (cx + 8.2, 14.6)], 4.0)
         cv.fill(sym, box, WHITE)
-    write_png(path, 200, 40, cv.rgba_bytes())
 
 
 # --------------------------------------------------------------------------
@@ -724,6 +759,8 @@ def main():
         size = caption_buttons_scaled(os.path.join(out, "caption_buttons_%d.png" % percent), percent)
         print("caption frames at %d %%: %dx%d" % (percent, size[0], size[1]))
     msgbox_icons(os.path.join(out, "msgbox_icons.png"))
+    for percent in CAPTION_SCALES:
+        msgbox_icons(os.path.join(out, "msgbox_icons_%d.png" % percent), percent)
     app_icon(os.path.join(out, "app.ico"))
     background(os.path.join(out, "background.ppm"))
     print("caption frames: close 0 40 80; others " + " ".join(str(o) for o in offsets))

@@ -4,6 +4,7 @@
 #   caption_buttons.png  729x20 RGBA, title-bar button frames
 #   caption_buttons_125.png, _150.png, _200.png  the same, drawn for 125/150/200 %
 #   msgbox_icons.png     200x40 RGBA, message-box icons
+#   msgbox_icons_125.png, _150.png, _200.png  the same, drawn for 125/150/200 %
 #   app.ico              16/20/24/32/40/48/64 px application icon
 #
 # The outputs are committed; the build only embeds them. Run this again only
@@ -33,7 +34,8 @@ trap 'rm -rf "$WORK"' EXIT
     -quality 90 "$WORK/background.jpg"
 
 for f in background.jpg caption_buttons.png caption_buttons_125.png caption_buttons_150.png \
-         caption_buttons_200.png msgbox_icons.png app.ico; do
+         caption_buttons_200.png msgbox_icons.png msgbox_icons_125.png msgbox_icons_150.png \
+         msgbox_icons_200.png app.ico; do
     cp -f "$WORK/$f" "$RES_DIR/$f"
 done
 
@@ -52,12 +54,15 @@ expect_size caption_buttons_125.png 905x24
 expect_size caption_buttons_150.png 1082x29
 expect_size caption_buttons_200.png 1433x38
 expect_size msgbox_icons.png 200x40
+expect_size msgbox_icons_125.png 250x50
+expect_size msgbox_icons_150.png 300x60
+expect_size msgbox_icons_200.png 400x80
 
 "$IDENTIFY" -verbose "$RES_DIR/background.jpg" | grep -q 'Interlace: None' \
     || fail "background.jpg is not a baseline JPEG"
 
 # PNG colour type lives in byte 25 of the file; 6 = RGBA
-for f in caption_buttons.png caption_buttons_125.png caption_buttons_150.png caption_buttons_200.png msgbox_icons.png; do
+for f in caption_buttons.png caption_buttons_125.png caption_buttons_150.png caption_buttons_200.png msgbox_icons.png msgbox_icons_125.png msgbox_icons_150.png msgbox_icons_200.png; do
     ct="$(od -An -tu1 -j25 -N1 "$RES_DIR/$f" | tr -d ' ')"
     [ "$ct" = "6" ] || fail "$f has PNG colour type $ct, expected 6 (RGBA)"
 done

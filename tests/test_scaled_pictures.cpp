@@ -13,7 +13,9 @@
 #include "ui/controls/control_paint.h"
 #include "ui/controls/skin_caption_button.h"
 #include "ui/engine/caption_sprites.h"
+#include "res/resource_ids.h"
 #include "ui/engine/dpi_scale.h"
+#include "ui/engine/embedded_resource.h"
 #include "ui/model/window_model.h"
 #include "ui/window/skin_window.h"
 
@@ -161,5 +163,27 @@ TEST_F(ScaledShadowTest, AtTwoHundredPercentTheShadowIsTenPixelsWideAndFadesOutw
     EXPECT_GT(alpha, 0) << "x " << x;
     EXPECT_LE(alpha, previous) << "x " << x;
     previous = alpha;
+  }
+}
+
+// The message-box icons come drawn for each scale too: five cells of the icon's size there.
+TEST(ScaledPictures, TheMessageBoxIconsHaveASheetPerScale) {
+  EnsureEngineStarted();
+  const int sheets[][2] = {{96, IDR_MSGBOX_ICONS_PNG},
+                           {120, IDR_MSGBOX_ICONS_125_PNG},
+                           {144, IDR_MSGBOX_ICONS_150_PNG},
+                           {192, IDR_MSGBOX_ICONS_200_PNG}};
+  for (const auto& sheet : sheets) {
+    SCOPED_TRACE(sheet[0]);
+    GdipImage icons;
+    ASSERT_TRUE(icons.LoadFromMemory(EmbeddedResourceBytes(sheet[1])));
+    EXPECT_EQ(icons.Width(), 5 * ScaleToDpi(40, sheet[0]));
+    EXPECT_EQ(icons.Height(), ScaleToDpi(40, sheet[0]));
+    // The information icon's white stem runs down the middle of its cell on whole pixels at
+    // the top and the bottom of the stroke's straight part.
+    const int cell = ScaleToDpi(40, sheet[0]);
+    ARGB middle = 0;
+    GdipBitmapGetPixel(reinterpret_cast<GpBitmap*>(icons.GetHandle()), 3 * cell + cell / 2, cell * 22 / 40, &middle);
+    EXPECT_EQ(middle, 0xFFFFFFFFu);
   }
 }

@@ -8,6 +8,7 @@
 #include "app/message_box/message_box_metrics.h"
 #include "app/message_box/message_box_routines.h"
 #include "res/resource_ids.h"
+#include "ui/engine/caption_sprites.h"
 #include "ui/engine/display_preferences.h"
 #include "ui/engine/dpi_scale.h"
 #include "ui/engine/embedded_resource.h"
@@ -89,10 +90,18 @@ void PaintMessageBoxPanel(HWND box, GpGraphics* graphics, HDC, int width, int he
 
   const auto iconKind = static_cast<int>(reinterpret_cast<std::intptr_t>(GetPropA(box, kMessageBoxIconProperty)));
   if (iconKind == 0) return;
+  // The icons drawn for the box's scale (the next larger set between two): at 100, 125, 150
+  // and 200 % a cell is the icon's size there and is copied as it is.
+  const int percent = CaptionSpritePercent(dpi);
+  const int sheet = percent == 125   ? IDR_MSGBOX_ICONS_125_PNG
+                    : percent == 150 ? IDR_MSGBOX_ICONS_150_PNG
+                    : percent == 200 ? IDR_MSGBOX_ICONS_200_PNG
+                                     : IDR_MSGBOX_ICONS_PNG;
   GdipImage sprite;
-  if (!sprite.LoadFromMemory(EmbeddedResourceBytes(IDR_MSGBOX_ICONS_PNG))) return;
+  if (!sprite.LoadFromMemory(EmbeddedResourceBytes(sheet))) return;
   constexpr auto size = static_cast<REAL>(kMessageBoxIconSize);
-  GdipDrawImageRectRect(graphics, sprite.GetHandle(), s(30), s(40), s(size), s(size),
-                        static_cast<REAL>(MessageBoxIconCell(iconKind)), 0, size, size, UnitPixel, nullptr, nullptr,
-                        nullptr);
+  const auto cell = static_cast<REAL>(ScaleToDpi(kMessageBoxIconSize, CaptionSpriteDpi(percent)));
+  const auto left = static_cast<REAL>(MessageBoxIconCell(iconKind) / kMessageBoxIconSize) * cell;
+  GdipDrawImageRectRect(graphics, sprite.GetHandle(), s(30), s(40), s(size), s(size), left, 0, cell, cell, UnitPixel,
+                        nullptr, nullptr, nullptr);
 }
