@@ -280,6 +280,11 @@ int main() {
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memoryScaled),
                        sizeof memoryScaled);
   std::printf("\nat 96 and at %d DPI (%ld x %ld)\n", kScaledDpi, scaled.right - scaled.left, scaled.bottom - scaled.top);
+  // Every frame is composed in one surface of the largest track size, whatever the scale.
+  BITMAP frameSize{};
+  GetObjectA(record.FrameSurface.Bitmap, sizeof frameSize, &frameSize);
+  std::printf("  frame surface %ld x %ld = %.1f MB at both scales\n", frameSize.bmWidth, frameSize.bmHeight,
+              4.0 * frameSize.bmWidth * frameSize.bmHeight / 1048576.0);
   std::printf("  full Repaint without its present       %9.1f us  vs %9.1f us  = %.2f times (target <= 4.5)\n",
               repaintScaled, repaint, repaintScaled / repaint);
   std::printf("  button fade tick, composing only       %9.1f us  vs %9.1f us  = %.2f %% / %.2f %% of a repaint\n",
