@@ -179,18 +179,22 @@ void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::ui
   static constexpr int kAlphas[] = {75, 55, 25, 15};
   if (CurrentDisplayPreferences().HighContrast) return;  // no shadow in high contrast
   const float* sizes = frameStyle == 0 ? kSquareSizes : kRoundSizes;
-  RectF ring = rect;
   if (dpi == kDesignDpi) {
+    RectF ring = rect;
     for (int i = 0; i < 4; ++i) {
       AdjustRect(-1, -1, 2, 2, ring);
       draw::DrawRoundRect(graphics, ring, sizes[i], std::nullopt, ColourToArgb(colour, kAlphas[i]), 1.0f);
     }
     return;
   }
-  // At another scale the shadow fills the scaled margin with one whole-pixel ring per pixel,
-  // each taking the 96-DPI profile at its design distance (linear between the four rings,
-  // down to nothing one ring beyond them), so it fades outward and never steps up.
-  const int rings = ScaleToDpi(kShadowMargin, dpi);
+  // At another scale the shadow fills the scaled margin with rings of whole pixels: as many
+  // pixels wide as the scale's whole factor (one at 125 and 150 %, two at 200 %), each taking
+  // the 96-DPI profile at its design distance (linear between the four rings, down to
+  // nothing one ring beyond them), so it fades outward and never steps up. The strokes lie
+  // on pixel edges.
+  const int pen = std::max(1, dpi / kDesignDpi);
+  const int width = ScaleToDpi(kShadowMargin, dpi);
+  const int rings = width / pen;
   auto profile = [](const float* values, float at, float beyond) {
     if (at <= 1.0f) return values[0];
     if (at >= 4.0f) return values[3] + (beyond - values[3]) * (at - 4.0f);
@@ -200,13 +204,15 @@ void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::ui
   static constexpr float kAlphaProfile[] = {75, 55, 25, 15};
   int previous = 255;
   for (int j = 1; j <= rings; ++j) {
-    const float at = (static_cast<float>(j) - 0.5f) * kDesignDpi / static_cast<float>(dpi) + 0.5f;
+    const float middle = (static_cast<float>(j) - 0.5f) * static_cast<float>(pen);  // pixels out from `rect`
+    const float at = middle * kDesignDpi / static_cast<float>(dpi) + 0.5f;
     int alpha = static_cast<int>(profile(kAlphaProfile, at, 0.0f) + 0.5f);
     alpha = std::clamp(alpha, 1, previous);
     previous = alpha;
-    AdjustRect(-1, -1, 2, 2, ring);
+    RectF ring = rect;
+    AdjustRect(-middle, -middle, 2 * middle, 2 * middle, ring);
     const float size = profile(sizes, at, sizes[3] + (sizes[3] - sizes[2])) * dpi / kDesignDpi;
-    draw::DrawRoundRect(graphics, ring, size, std::nullopt, ColourToArgb(colour, alpha), 1.0f);
+    draw::DrawRoundRect(graphics, ring, size, std::nullopt, ColourToArgb(colour, alpha), static_cast<float>(pen));
   }
 }
 

@@ -23,8 +23,9 @@ void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges);
 // The two-line border around the client rectangle {margin, margin, width - 2 margin, height - 2 margin};
 // in high contrast one square line in the system's frame colour.
 void DrawBorder(GpGraphics* graphics, int width, int height, int margin, int frameStyle);
-// Four rings of fading shadow, 1 to 4 pixels outside `rect` at 96 DPI; at another DPI one
-// ring per pixel of the scaled frame margin (10 at 192), fading outward. None in high contrast.
+// Four rings of fading shadow, 1 to 4 pixels outside `rect` at 96 DPI; at another DPI rings
+// of whole pixels filling the scaled frame margin (10 pixels at 192), fading outward. None in
+// high contrast.
 void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::uint32_t colour,
                 int dpi = kDesignDpi);
 // Starts or restarts a window timer; the interval defaults to DefaultTimerInterval.
