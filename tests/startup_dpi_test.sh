@@ -52,6 +52,12 @@ for dpi in "${dpis[@]}"; do
   done
   if [ "$geometry" = "${want_w}x${want_h}" ]; then
     echo "LogPixels $dpi: the main window is $geometry"
+    # For review by eye: MORVANE_DPI_SCREENSHOTS=<folder> keeps the screen (Xvfb has no
+    # compositor: the shadow shows black).
+    if [ -n "${MORVANE_DPI_SCREENSHOTS:-}" ]; then
+      sleep 2
+      import -window root "$MORVANE_DPI_SCREENSHOTS/startup-$dpi-${MORVANE_WINE:-8}.png"
+    fi
   else
     echo "FAIL: LogPixels $dpi: the main window is '${geometry:-not found}', expected ${want_w}x${want_h}"
     failures=$((failures + 1))
