@@ -8,6 +8,9 @@
 #include "app/main_window.h"
 #include "app/message_box/message_box_objects.h"
 #include "res/resource_ids.h"
+#include "ui/engine/caption_sprites.h"
+#include "ui/engine/display_dpi.h"
+#include "ui/engine/dpi_scale.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/engine_startup.h"
 #include "ui/model/window_model.h"
@@ -73,6 +76,7 @@ void ReleaseGlobals() {
   MessageBoxButton2.reset();
   MessageBoxButton3.reset();
   CaptionButtonSprite.reset();
+  ReleaseCaptionSprites();
 }
 
 HWND CreateMainWindow() {
@@ -80,8 +84,14 @@ HWND CreateMainWindow() {
   RegisterMainWindowClass(instance);
   // No maximise box: the skin would otherwise give the caption a maximise button.
   constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  // The size is the design size at the DPI of the monitor the window opens on; the corner
+  // stays where it is at every scale.
+  const RECT design{kMainWindowLeft, kMainWindowTop, kMainWindowLeft + kMainWindowWidth,
+                    kMainWindowTop + kMainWindowHeight};
+  const int dpi = RectDpi(design);
   HWND window = CreateWindowExA(0, kMainWindowClass, kMainWindowCaption, style, kMainWindowLeft, kMainWindowTop,
-                                kMainWindowWidth, kMainWindowHeight, nullptr, nullptr, instance, nullptr);
+                                ScaleToDpi(kMainWindowWidth, dpi), ScaleToDpi(kMainWindowHeight, dpi), nullptr,
+                                nullptr, instance, nullptr);
   if (window) OnMainWindowCreated(window);
   return window;
 }
@@ -99,6 +109,9 @@ int RunMessageLoop(HWND main) {
 }
 
 int ProgramMain() {
+  // The manifest declares per-monitor awareness; this covers a start that ignored it. A setter
+  // that fails (the awareness is set already, or Wine refuses it) is a normal start.
+  DeclarePerMonitorDpiAwareness();
   ConstructGlobals();
   std::atexit(ReleaseGlobals);
   // The thread is a single-threaded apartment: screen readers in other processes reach the

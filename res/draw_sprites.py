@@ -5,8 +5,12 @@
 
 writes into OUTDIR:
     caption_buttons.png   729x20 RGBA, title-bar button frames
+    caption_buttons_125.png, _150.png, _200.png: the same frames drawn for
+                          125, 150 and 200 % (see caption_buttons_scaled)
     msgbox_icons.png      200x40 RGBA, five 40x40 message-box icons
-    app.ico               16/32/48 px, 32-bit BGRA with alpha
+    msgbox_icons_125.png, _150.png, _200.png: the same drawn for 125, 150 and
+                          200 % (five 50, 60 and 80-px cells)
+    app.ico               16/20/24/32/40/48/64 px, 32-bit BGRA with alpha
     background.ppm        317x230 RGB, turned into background.jpg by make_pictures.sh
 
 Shapes are described as "inside(x, y)" predicates in pixel coordinates
@@ -394,10 +398,184 @@ def caption_buttons(path):
 
 
 # --------------------------------------------------------------------------
+# caption buttons drawn for a display scale (125, 150 and 200 %): one row of
+# frames exactly the size of the buttons at that scale, so nothing is resampled.
+# Close frames are S(39) x S(19), the others S(28) x S(19), each followed by a
+# 1-px transparent gap; S(v) rounds v * percent / 100 half away from zero, as
+# the program scales its design values. Glyph edges are snapped to the scale's
+# pixel grid: strokes are whole pixels thick and start on pixel edges.
+
+CAPTION_SCALES = (125, 150, 200)
+
+
+def scaled(v, percent):
+    """v * percent / 100, rounded half away from zero (the program's MulDiv)."""
+    n = v * percent
+    return (n + 50) // 100 if n >= 0 else -((-n + 50) // 100)
+
+
+def caption_cells(percent):
+    """(close width, other width, height) of the frames at `percent`."""
+    return scaled(39, percent), scaled(28, percent), scaled(19, percent)
+
+
+def snap(v):
+    return float(math.floor(v + 0.5))
+
+
+def scaled_glyphs(k):
+    """The seven glyphs for scale factor k, as functions of (ox, cx, cy) where
+    (cx, cy) is the frame's centre snapped to a pixel corner."""
+    def t(v):  # a stroke thickness: whole pixels, at least one
+        return max(1.0, snap(v * k))
+
+    def box(ox, cx, cy, half, top_stroke):
+        x0, y0 = ox + cx - snap(half * k), cy - snap(half * k)
+        x1, y1 = ox + cx + snap(half * k), cy + snap(half * k)
+        return (x0, y0, x1, y1), minus(rect(x0, y0, x1, y1),
+                                       rect(x0 + t(1), y0 + t(top_stroke), x1 - t(1), y1 - t(1)))
+
+    def close(ox, cx, cy):
+        # both diagonals through the pixel centre next to the frame's centre
+        px, py = ox + cx + 0.5, cy - 0.5
+        d = snap(4.0 * k)
+        return union(capsule(px - d, py - d, px + d, py + d, 1.5 * k),
+                     capsule(px - d, py + d, px + d, py - d, 1.5 * k))
+
+    def maximise(ox, cx, cy):
+        return box(ox, cx, cy, 5, 2)[1]
+
+    def restore(ox, cx, cy):
+        u = lambda v: snap(v * k)
+        bx0, by0 = ox + cx - u(3), cy - u(5)
+        fx0, fy0 = ox + cx - u(5), cy - u(2)
+        back = minus(rect(bx0, by0, bx0 + u(8), by0 + u(8)),
+                     rect(bx0 + t(1), by0 + t(2), bx0 + u(8) - t(1), by0 + u(8) - t(1)))
+        front_out = rect(fx0, fy0, fx0 + u(8), fy0 + u(7))
+        front = minus(front_out, rect(fx0 + t(1), fy0 + t(2), fx0 + u(8) - t(1), fy0 + u(7) - t(1)))
+        return union(front, minus(back, front_out))
+
+    def minimise(ox, cx, cy):
+        top = cy + snap(1 * k)
+        return rect(ox + cx - snap(5 * k), top, ox + cx + snap(5 * k), top + t(2))
+
+    def menu(ox, cx, cy):
+        (x0, y0, x1, y1), _ = box(ox, cx, cy, 5, 1)
+        frame = minus(rrect(x0, y0, x1, y1, 1.6 * k), rrect(x0 + t(1), y0 + t(1), x1 - t(1), y1 - t(1), 0.8 * k))
+        u = lambda v: snap(v * k)
+        row = t(1)
+        tri = union(rect(ox + cx - u(3), cy - row, ox + cx + u(3), cy),
+                    rect(ox + cx - u(2), cy, ox + cx + u(2), cy + row),
+                    rect(ox + cx - u(1), cy + row, ox + cx + u(1), cy + 2 * row))
+        return union(frame, tri)
+
+    def stretch(fn):
+        # a glyph of curves: the 1x outline scaled about the frame's centre
+        def g(ox, cx, cy):
+            shape = fn(0.0, 0.0, 0.0)
+            return lambda x, y: shape((x - ox - cx) / k, (y - cy) / k)
+        return g
+
+    return (maximise, restore, minimise, menu, stretch(glyph_skin), stretch(glyph_chat),
+            stretch(glyph_settings)), close
+
+
+def draw_scaled_frame(cv, ox, fw, fh, k, glyph_fn, plate, shadow_alpha):
+    cx, cy = float(fw // 2), float(fh // 2)
+    if plate is not None:
+        rgb, a = plate
+        cv.fill(rrect(ox, 0, ox + fw, fh, 2.0 * k), (ox, 0, ox + fw, fh), rgb, a)
+    shape = glyph_fn(ox, cx, cy)
+    pad = math.ceil(7 * k) + 1
+    m = cv.mask(shape, (ox + cx - pad, cy - pad, ox + cx + pad, cy + pad))
+    w = cv.w
+    kernel = ((1, 2, 1), (2, 4, 2), (1, 2, 1))
+    for y in range(0, fh):
+        for x in range(ox, ox + fw):
+            acc = 0.0
+            for j in (-1, 0, 1):
+                yy = y + j
+                if not (0 <= yy < fh):
+                    continue
+                for i in (-1, 0, 1):
+                    xx = x + i
+                    if ox <= xx < ox + fw:
+                        acc += m[yy * w + xx] * kernel[j + 1][i + 1]
+            acc /= 16.0
+            if acc > 0:
+                cv.blend(x, y, BLACK, min(1.0, acc * 1.6) * shadow_alpha)
+    for y in range(fh):
+        for x in range(ox, ox + fw):
+            c = m[y * w + x]
+            if c:
+                cv.blend(x, y, WHITE, c)
+
+
+def caption_buttons_scaled(path, percent):
+    k = percent / 100.0
+    wc, wo, h = caption_cells(percent)
+    width = 3 * (wc + 1) + 21 * (wo + 1) - 1
+    cv = Canvas(width, h)
+    red_hover, red_down = (hexrgb("#E04343"), 1.0), (hexrgb("#B02A2A"), 1.0)
+    blue_hover, blue_down = (hexrgb("#3C8CE6"), 0.85), (hexrgb("#2566B0"), 0.90)
+    glyphs, close = scaled_glyphs(k)
+    for i, plate in enumerate((None, red_hover, red_down)):
+        draw_scaled_frame(cv, (wc + 1) * i, wc, h, k, close, plate, 0.38 if plate is None else 0.22)
+    gaps = [wc, 2 * wc + 1, 3 * wc + 2]
+    for gi, g in enumerate(glyphs):
+        for si, plate in enumerate((None, blue_hover, blue_down)):
+            ox = 3 * (wc + 1) + (wo + 1) * (gi * 3 + si)
+            draw_scaled_frame(cv, ox, wo, h, k, g, plate, 0.38 if plate is None else 0.22)
+            if ox + wo < width:
+                gaps.append(ox + wo)
+    rgba = cv.rgba_bytes()
+    for y in range(h):
+        for x in gaps:
+            if rgba[(y * width + x) * 4 + 3] != 0:
+                raise SystemExit("caption_buttons_%d: stray pixel at %d,%d" % (percent, x, y))
+    write_png(path, width, h, rgba)
+    return width, h
+
+
+# --------------------------------------------------------------------------
 # message-box icons: 200x40, five 40x40 cells
 
-def msgbox_icons(path):
+class ScaledView:
+    """Draws on `canvas` in 1x coordinates, scaled by k: the five cells of the message-box
+    icons, each 40 x 40 at 1x, become cells of `cell` pixels (S(40) at the scale), with the
+    shapes' outlines scaled from the cell's corner and rasterised at the new size (never a
+    resampled 1x picture)."""
+
+    def __init__(self, canvas, k, cell):
+        self.cv, self.k, self.cell = canvas, k, cell
+
+    def _to1x(self, x, y):
+        i = min(4, int(x // self.cell))
+        return 40 * i + (x - self.cell * i) / self.k, y / self.k
+
+    def fill(self, inside, box, color, alpha=1.0):
+        i = int(box[0] // 40)
+        x0 = self.cell * i
+        sbox = (x0, 0, x0 + self.cell, self.cell)
+        shape = lambda x, y: inside(*self._to1x(x, y))
+        col = (lambda x, y: color(*self._to1x(x, y))) if callable(color) else color
+        self.cv.fill(shape, sbox, col, alpha)
+
+
+def msgbox_icons(path, percent=100):
+    if percent != 100:
+        k = percent / 100.0
+        cell = scaled(40, percent)
+        canvas = Canvas(5 * cell, cell)
+        draw_msgbox_icons(ScaledView(canvas, k, cell))
+        write_png(path, 5 * cell, cell, canvas.rgba_bytes())
+        return
     cv = Canvas(200, 40)
+    draw_msgbox_icons(cv)
+    write_png(path, 200, 40, cv.rgba_bytes())
+
+
+def draw_msgbox_icons(cv):
     cells = [
         ("#D93B3B", "error"),
         ("#F0961E", "warning"),
@@ -439,7 +617,6 @@ def msgbox_icons(path):
         else:
             sym = polyline([(cx - 8.0, 20.5), (cx - 2.6, 26.0), (cx + 8.2, 14.6)], 4.0)
         cv.fill(sym, box, WHITE)
-    write_png(path, 200, 40, cv.rgba_bytes())
 
 
 # --------------------------------------------------------------------------
@@ -449,9 +626,16 @@ def msgbox_icons(path):
 ICON_TUNING = {
     # size: (corner radius, ring radius, ring width, hair width, hair inner, hair outer, dot radius)
     16: (3.0, 4.7, 1.6, 2.0, 4.0, 7.0, 1.3),
+    20: (3.75, 5.7, 1.8, 2.0, 4.0, 8.5, 1.5),
+    24: (4.5, 6.6, 2.0, 2.0, 4.0, 10.0, 1.8),
     32: (6.0, 8.6, 2.4, 2.0, 4.0, 13.0, 2.3),
+    40: (7.5, 10.7, 2.8, 2.0, 5.0, 16.5, 2.8),
     48: (9.0, 12.8, 3.2, 3.0, 6.0, 20.0, 3.3),
+    64: (12.0, 17.2, 4.2, 4.0, 8.0, 27.0, 4.4),
 }
+# The frames the icon file holds: the caption's 16-px icon at 100, 125, 150, 200, 250 % and
+# 300 % (16, 20, 24, 32, 40, 48), and 64 for the shell's large views.
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64)
 
 
 def app_icon_image(s):
@@ -475,7 +659,7 @@ def app_icon_image(s):
 
 
 def app_icon(path):
-    write_ico(path, [(s, app_icon_image(s)) for s in (16, 32, 48)])
+    write_ico(path, [(s, app_icon_image(s)) for s in ICON_SIZES])
 
 
 # --------------------------------------------------------------------------
@@ -571,7 +755,12 @@ def background(path):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     offsets = caption_buttons(os.path.join(out, "caption_buttons.png"))
+    for percent in CAPTION_SCALES:
+        size = caption_buttons_scaled(os.path.join(out, "caption_buttons_%d.png" % percent), percent)
+        print("caption frames at %d %%: %dx%d" % (percent, size[0], size[1]))
     msgbox_icons(os.path.join(out, "msgbox_icons.png"))
+    for percent in CAPTION_SCALES:
+        msgbox_icons(os.path.join(out, "msgbox_icons_%d.png" % percent), percent)
     app_icon(os.path.join(out, "app.ico"))
     background(os.path.join(out, "background.ppm"))
     print("caption frames: close 0 40 80; others " + " ".join(str(o) for o in offsets))

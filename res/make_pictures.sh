@@ -2,8 +2,10 @@
 # Regenerates the pictures embedded in Morvane's resources:
 #   background.jpg       317x230 baseline JPEG, default skin
 #   caption_buttons.png  729x20 RGBA, title-bar button frames
+#   caption_buttons_125.png, _150.png, _200.png  the same, drawn for 125/150/200 %
 #   msgbox_icons.png     200x40 RGBA, message-box icons
-#   app.ico              16/32/48 px application icon
+#   msgbox_icons_125.png, _150.png, _200.png  the same, drawn for 125/150/200 %
+#   app.ico              16/20/24/32/40/48/64 px application icon
 #
 # The outputs are committed; the build only embeds them. Run this again only
 # after changing the drawing code:  bash res/make_pictures.sh
@@ -31,7 +33,9 @@ trap 'rm -rf "$WORK"' EXIT
 "$CONVERT" "$WORK/background.ppm" -strip -interlace none -sampling-factor 1x1 \
     -quality 90 "$WORK/background.jpg"
 
-for f in background.jpg caption_buttons.png msgbox_icons.png app.ico; do
+for f in background.jpg caption_buttons.png caption_buttons_125.png caption_buttons_150.png \
+         caption_buttons_200.png msgbox_icons.png msgbox_icons_125.png msgbox_icons_150.png \
+         msgbox_icons_200.png app.ico; do
     cp -f "$WORK/$f" "$RES_DIR/$f"
 done
 
@@ -46,19 +50,25 @@ expect_size() {  # file WxH
 
 expect_size background.jpg 317x230
 expect_size caption_buttons.png 729x20
+expect_size caption_buttons_125.png 905x24
+expect_size caption_buttons_150.png 1082x29
+expect_size caption_buttons_200.png 1433x38
 expect_size msgbox_icons.png 200x40
+expect_size msgbox_icons_125.png 250x50
+expect_size msgbox_icons_150.png 300x60
+expect_size msgbox_icons_200.png 400x80
 
 "$IDENTIFY" -verbose "$RES_DIR/background.jpg" | grep -q 'Interlace: None' \
     || fail "background.jpg is not a baseline JPEG"
 
 # PNG colour type lives in byte 25 of the file; 6 = RGBA
-for f in caption_buttons.png msgbox_icons.png; do
+for f in caption_buttons.png caption_buttons_125.png caption_buttons_150.png caption_buttons_200.png msgbox_icons.png msgbox_icons_125.png msgbox_icons_150.png msgbox_icons_200.png; do
     ct="$(od -An -tu1 -j25 -N1 "$RES_DIR/$f" | tr -d ' ')"
     [ "$ct" = "6" ] || fail "$f has PNG colour type $ct, expected 6 (RGBA)"
 done
 
 ico_sizes="$("$IDENTIFY" -format '%wx%h ' "$RES_DIR/app.ico")"
-[ "$ico_sizes" = "16x16 32x32 48x48 " ] || fail "app.ico holds '$ico_sizes'"
+[ "$ico_sizes" = "16x16 20x20 24x24 32x32 40x40 48x48 64x64 " ] || fail "app.ico holds '$ico_sizes'"
 
 theme="$("$CONVERT" "$RES_DIR/background.jpg" -format '%[pixel:p{269,195}]' info:)"
 

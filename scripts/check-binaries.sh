@@ -13,6 +13,10 @@ SYSTEM_DLLS='^(kernel32|user32|gdi32|comdlg32|ole32|oleaut32|shlwapi|advapi32|sh
 # Routines Windows Vista or later added; a static import of any of them keeps the program
 # from starting on Windows XP.
 NEWER_THAN_XP='^(UpdateLayeredWindowIndirect|GetTickCount64|DrawThemeTextEx|InitOnce[A-Za-z]*|[A-Za-z]*SRWLock[A-Za-z]*|[A-Za-z]*ConditionVariable[A-Za-z]*|Fls(Alloc|Free|GetValue|SetValue)|LCMapStringEx|GetLocaleInfoEx|CompareStringEx|CreateSymbolicLink[AW]?|GetFinalPathNameByHandle[AW]?|SetProcessDPIAware|ChangeWindowMessageFilter(Ex)?|InterlockedCompareExchange64|GetErrorMode|RegGetValue[AW]|SHGetKnownFolderPath|CancelIoEx|CreateEventEx[AW]|CreateMutexEx[AW]|CreateSemaphoreEx[AW]|InitializeCriticalSectionEx|GetQueuedCompletionStatusEx|SetFileInformationByHandle|GetFileInformationByHandleEx|QueryFullProcessImageName[AW]|IsThreadAFiber|GetCurrentProcessorNumber|DwmExtendFrameIntoClientArea|DwmIsCompositionEnabled|GetThreadId)$'
+# The DPI routines of user32 (Vista to Windows 10) and of shcore (8.1), named one by one, and
+# any other name that speaks of DPI or scale factors: the program looks each up at run time
+# (ui/engine/display_dpi.cpp), so neither build may import one, and neither imports shcore.dll.
+DPI_ROUTINES='^(GetDpiForWindow|GetDpiForSystem|GetSystemDpiForProcess|GetDpiFromDpiAwarenessContext|GetSystemMetricsForDpi|SystemParametersInfoForDpi|AdjustWindowRectExForDpi|EnableNonClientDpiScaling|SetProcessDpiAwarenessContext|SetThreadDpiAwarenessContext|GetThreadDpiAwarenessContext|GetWindowDpiAwarenessContext|GetAwarenessFromDpiAwarenessContext|AreDpiAwarenessContextsEqual|IsValidDpiAwarenessContext|GetDpiAwarenessContextForProcess|SetProcessDPIAware|IsProcessDPIAware|SetProcessDpiAwarenessInternal|GetProcessDpiAwarenessInternal|SetThreadDpiHostingBehavior|GetThreadDpiHostingBehavior|GetWindowDpiHostingBehavior|SetDialogDpiChangeBehavior|GetDialogDpiChangeBehavior|SetDialogControlDpiChangeBehavior|GetDialogControlDpiChangeBehavior|LogicalToPhysicalPoint|PhysicalToLogicalPoint|LogicalToPhysicalPointForPerMonitorDPI|PhysicalToLogicalPointForPerMonitorDPI|GetDpiForMonitor|GetProcessDpiAwareness|SetProcessDpiAwareness|GetDpiForShellUIComponent|GetScaleFactorForMonitor|GetScaleFactorForDevice|RegisterScaleChangeNotifications|RevokeScaleChangeNotifications|RegisterScaleChangeEvent|UnregisterScaleChangeEvent|OpenThemeDataForDpi|[A-Za-z]*(Dpi|DPI)[A-Za-z]*|[A-Za-z]*ScaleFactor[A-Za-z]*)$'
 fail=0
 
 # The routines a PE file imports by name, one a line.
@@ -33,6 +37,12 @@ for exe in "$@"; do
     lower=$(tr 'A-Z' 'a-z' <<<"$dll")
     [[ "$lower" =~ $SYSTEM_DLLS ]] || { echo "$exe: imports at load time $dll, which is not a known DLL of every system"; fail=1; }
   done < <(grep 'DLL Name:' <<<"$dump" | awk '{print $3}')
+  dpi=$(imported_names "$exe" | grep -E "$DPI_ROUTINES" | sort -u | tr '\n' ' ' || true)
+  [ -z "$dpi" ] || { echo "$exe: imports DPI routines (look them up at run time): $dpi"; fail=1; }
+  if grep -qi 'DLL Name: *shcore\.dll' <<<"$dump"; then
+    echo "$exe: imports shcore.dll, which systems before Windows 8.1 lack"
+    fail=1
+  fi
   if [ "$want_magic" = 010b ]; then
     newer=$(imported_names "$exe" | grep -E "$NEWER_THAN_XP" | sort -u | tr '\n' ' ' || true)
     [ -z "$newer" ] || { echo "$exe: imports what Windows XP lacks: $newer"; fail=1; }

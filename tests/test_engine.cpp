@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/test_support.h"
+#include "ui/engine/display_dpi.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
 #include "ui/engine/gdip_font.h"
@@ -305,4 +306,33 @@ TEST(Font, CopiesCloneAndEveryFontIsDeletedOnce) {
   }
   FontDeleteCall = GdipDeleteFont;
   EXPECT_EQ(gDeletedFonts, (std::vector<GpFont*>{made[1], made[0]})) << "the moved-from owner deletes nothing";
+}
+
+// Wine reports the configured DPI to every process through every routine, and its awareness
+// setters fail: each lookup gives the screen's DPI, and the setter reports a failure with its
+// error instead of success.
+TEST(DisplayDpi, EveryLookupFallsBackToTheScreensDpi) {
+  EnsureEngineStarted();
+  HDC screen = GetDC(nullptr);
+  const int logPixels = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(ScreenDpi(), logPixels);
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(WindowDpi(window), logPixels);
+  EXPECT_EQ(WindowDpi(nullptr), logPixels);
+  EXPECT_EQ(MonitorDpi(nullptr), logPixels);
+  EXPECT_EQ(MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY)), logPixels);
+  const RECT rect{10, 10, 60, 60};
+  EXPECT_EQ(RectDpi(rect), logPixels);
+  DestroyWindow(window);
+  EXPECT_EQ(SystemMetricForDpi(SM_CXSMICON, logPixels), GetSystemMetrics(SM_CXSMICON));
+  EXPECT_NEAR(SystemMetricForDpi(SM_CXSMICON, 2 * logPixels), 2 * GetSystemMetrics(SM_CXSMICON), 1);
+
+  const DpiAwarenessResult result = DeclarePerMonitorDpiAwareness();
+  if (!result.Setter) {
+    EXPECT_NE(result.LastError, 0u);
+  }
+  // Whatever the setter did, the DPI read afterwards is the same.
+  EXPECT_EQ(ScreenDpi(), logPixels);
 }

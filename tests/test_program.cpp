@@ -28,7 +28,7 @@ TEST(Program, ExecutableCarriesIconPicturesVersionAndManifest) {
   ASSERT_NE(exe, nullptr);
   const std::string group = ResourceText(exe, MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, MAKEINTRESOURCEA(1));
   ASSERT_FALSE(group.empty());
-  for (int size : {16, 32, 48}) {
+  for (int size : {16, 20, 24, 32, 40, 48, 64}) {
     const int id = LookupIconIdFromDirectoryEx(reinterpret_cast<PBYTE>(const_cast<char*>(group.data())), TRUE,
                                                size, size, LR_DEFAULTCOLOR);
     ASSERT_NE(id, 0);
@@ -42,6 +42,9 @@ TEST(Program, ExecutableCarriesIconPicturesVersionAndManifest) {
   EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
   EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
   EXPECT_NE(manifest.find("8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"), std::string::npos);
+  // The manifest Windows reads is the one the static test parses.
+  EXPECT_NE(manifest.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2, PerMonitor<"),
+            std::string::npos);
   EXPECT_FALSE(ResourceText(exe, MAKEINTRESOURCEA(16) /* RT_VERSION */, MAKEINTRESOURCEA(1)).empty());
   const std::string jpeg = ResourceText(exe, MAKEINTRESOURCEA(10), MAKEINTRESOURCEA(201));
   ASSERT_GE(jpeg.size(), 2u);

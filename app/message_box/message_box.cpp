@@ -9,6 +9,8 @@
 #include "app/message_box/message_box_metrics.h"
 #include "app/message_box/message_box_objects.h"
 #include "app/message_box/message_box_routines.h"
+#include "ui/engine/display_dpi.h"
+#include "ui/engine/dpi_scale.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/scope_exit.h"
 #include "ui/engine/skin_class.h"
@@ -34,9 +36,38 @@ constexpr int kLabelFormatFlags = 0x800;  // StringFormatFlagsMeasureTrailingSpa
 // The box's globals serve one box at a time: a box asked for while one is open is refused.
 bool BoxOpen = false;
 
-void MoveToScreenCentre(HWND box, int width, int height) {
-  MoveWindow(box, CentredMessageBoxOrigin(GetSystemMetrics(SM_CXSCREEN), width),
-             CentredMessageBoxOrigin(GetSystemMetrics(SM_CYSCREEN), height), width, height, FALSE);
+// The DPI a box of `owner` is made at: a skinned owner's own, else the system's for the
+// owner, else the screen's.
+int OwnerDpi(HWND owner) {
+  if (!owner) return ScreenDpi();
+  if (const int index = WindowIndexOf(owner); index > 0) return DpiOf(index);
+  return WindowDpi(owner);
+}
+
+// The work area of the owner's monitor (the primary one without an owner).
+RECT OwnerWorkArea(HWND owner) {
+  HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                           : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor && GetMonitorInfoA(monitor, &info)) return info.rcWork;
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// Where a box of design size width x height goes: its pixel size at `dpi`, centred on the
+// work area of its owner's monitor.
+RECT PlaceBox(HWND owner, int width, int height, int dpi) {
+  const RECT area = OwnerWorkArea(owner);
+  const int w = ScaleToDpi(width, dpi);
+  const int h = ScaleToDpi(height, dpi);
+  const int left = area.left + CentredMessageBoxOrigin(area.right - area.left, w);
+  const int top = area.top + CentredMessageBoxOrigin(area.bottom - area.top, h);
+  return {left, top, left + w, top + h};
+}
+
+void MoveToOwnerCentre(HWND box, HWND owner, int width, int height, int dpi) {
+  const RECT at = PlaceBox(owner, width, height, dpi);
+  MoveWindow(box, at.left, at.top, at.right - at.left, at.bottom - at.top, FALSE);
 }
 
 void CopyOwnerIcon(HWND owner, HWND box) {
@@ -47,18 +78,19 @@ void CopyOwnerIcon(HWND owner, HWND box) {
 }
 
 // Grows and re-centres the box for its text; the text area follows.
-void SizeToText(HWND box, const std::string& text, bool hasIcon, MessageBoxGeometry& geometry) {
+// The text is measured with the 96-DPI font: the geometry stays in design values.
+void SizeToText(HWND box, HWND owner, const std::string& text, bool hasIcon, MessageBoxGeometry& geometry, int dpi) {
   const WindowRecord* record = FindRecord(MessageBoxSkin->WindowIndex);
   if (!record) return;
   RectF measured = MakeRectF(0, 0, 0, 0);
   MeasureText(record->FrameSurface.Graphics, AnsiToWide(text, CP_ACP), DefaultFont, nullptr, MakeRectF(0, 0, 0, 0),
               measured);
   if (GrowMessageBoxWidth(geometry, hasIcon, measured.Width)) {
-    MoveToScreenCentre(box, geometry.Width, geometry.Height);
+    MoveToOwnerCentre(box, owner, geometry.Width, geometry.Height, dpi);
     if (!IsWindow(box)) return;
   }
   if (GrowMessageBoxHeight(geometry, measured.Height)) {
-    MoveToScreenCentre(box, geometry.Width, geometry.Height);
+    MoveToOwnerCentre(box, owner, geometry.Width, geometry.Height, dpi);
     if (!IsWindow(box)) return;
   }
   LowerShortMessageBoxText(geometry, measured.Height);
@@ -151,10 +183,13 @@ int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions&
   MessageBoxResult = kCancelCode;
   MessageBoxGeometry geometry = InitialMessageBoxGeometry(hasIcon);
 
-  HWND box = CreateWindowExA(kBoxExStyle, kSkinHostClass, caption.c_str(), kBoxStyle,
-                             CentredMessageBoxOrigin(GetSystemMetrics(SM_CXSCREEN), geometry.Width),
-                             CentredMessageBoxOrigin(GetSystemMetrics(SM_CYSCREEN), geometry.Height), geometry.Width,
-                             geometry.Height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+  // The box is made at its owner's DPI, centred on the work area of the owner's monitor; its
+  // geometry stays in 96-DPI design values.
+  const int dpi = OwnerDpi(owner);
+  const RECT place = PlaceBox(owner, geometry.Width, geometry.Height, dpi);
+  HWND box = CreateWindowExA(kBoxExStyle, kSkinHostClass, caption.c_str(), kBoxStyle, place.left, place.top,
+                             place.right - place.left, place.bottom - place.top, owner, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
   if (!box) return kCancelCode;
 
   // Every way out below ends here: the box is gone and its owner takes input again. A box
@@ -175,13 +210,13 @@ int SkinMessageBox(HWND owner, const std::string& text, const MessageBoxOptions&
   MessageBoxSkin->SetOnBackgroundPainted(PaintMessageBoxPanel);
   MessageBoxSkin->SetOnResized(LayoutMessageBoxButtons);
   MessageBoxSkin->Create(box, {.ThemeColour = kBoxThemeColour, .CaptionFlags = kBoxCaptionFlags,
-                               .LayerAlpha = kBoxLayerAlpha, .AnimateControls = 0, .FixedSize = 1});
+                               .LayerAlpha = kBoxLayerAlpha, .AnimateControls = 0, .FixedSize = 1, .Dpi = dpi});
   MessageBoxSkin->ClientRole = ROLE_SYSTEM_DIALOG;
   MessageBoxSkin->SetOnClick(OnMessageBoxClick);
   MessageBoxSkin->SetOnKeyDown(OnMessageBoxKeyDown);
   MessageBoxSkin->SetOnMessage(OnMessageBoxMessage);
 
-  if (MessageBoxSkin->IsAttachedTo(box)) SizeToText(box, text, hasIcon, geometry);
+  if (MessageBoxSkin->IsAttachedTo(box)) SizeToText(box, owner, text, hasIcon, geometry, dpi);
   if (!IsWindow(box)) return finish();
   if (owner) TakeOverOwnerLook(owner);
   if (!IsWindow(box)) return finish();

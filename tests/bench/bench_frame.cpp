@@ -6,6 +6,7 @@
 // present stubbed out, as a ratio to a full repaint without its present.
 #include <windows.h>
 #include <oleacc.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -329,6 +330,64 @@ int main() {
   std::printf("  button hover change                    %9.1f us  vs %9.1f us\n", hoverRead, hover);
   std::printf("  button fade tick                       %9.1f us  vs %9.1f us\n", tickRead, tick);
   std::printf("frame surface reallocated: %s\n", record.FrameSurface.Bitmap == frameBitmap ? "no" : "YES");
+
+  // The same window at 192 DPI, as Windows tells a window moved to a monitor at 200 %: a full
+  // repaint (four times the pixels) and a fade tick, with the private memory at each scale.
+  PROCESS_MEMORY_COUNTERS_EX memory96{};
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory96), sizeof memory96);
+  constexpr int kScaledDpi = 192;
+  RECT at96{};
+  GetWindowRect(window, &at96);
+  const RECT at96Rect = at96;
+  RECT scaled{at96.left, at96.top, at96.left + MulDiv(at96.right - at96.left, kScaledDpi, 96),
+              at96.top + MulDiv(at96.bottom - at96.top, kScaledDpi, 96)};
+  // Each round times a repaint at 96 and one at 192 in turn (the change of DPI between them is
+  // not timed), and the figure is the median of the rounds' ratios, so that the machine's drift
+  // does not end up in it.
+  std::vector<double> scaledRatios;
+  std::vector<double> scaledTimes;
+  // The change repaints the window; the repaint timed is the one after it.
+  for (int round = 0; round < kRuns; ++round) {
+    const double designTime = MedianMicroseconds(1, steps[0]);
+    SendMessageA(window, WM_DPICHANGED_MESSAGE, MAKEWPARAM(kScaledDpi, kScaledDpi), reinterpret_cast<LPARAM>(&scaled));
+    steps[0]();
+    const double scaledTime = MedianMicroseconds(1, steps[0]);
+    scaledTimes.push_back(scaledTime);
+    scaledRatios.push_back(scaledTime / designTime);
+    SendMessageA(window, WM_DPICHANGED_MESSAGE, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&at96Rect));
+    steps[0]();
+  }
+  SendMessageA(window, WM_DPICHANGED_MESSAGE, MAKEWPARAM(kScaledDpi, kScaledDpi), reinterpret_cast<LPARAM>(&scaled));
+  const double repaintScaled = Median(scaledTimes);
+  const LPARAM insideScaled = MAKELPARAM(MulDiv(100, kScaledDpi, 96), MulDiv(100, kScaledDpi, 96));
+  const LPARAM outsideScaled = MAKELPARAM(MulDiv(150, kScaledDpi, 96), MulDiv(190, kScaledDpi, 96));
+  const double tickScaled = MedianMicroseconds(
+      kRuns,
+      [&] {
+        SendMessageA(window, WM_MOUSEMOVE, 0, outsideScaled);
+        SendMessageA(window, WM_MOUSEMOVE, 0, outsideScaled);
+        SendMessageA(window, WM_MOUSEMOVE, 0, insideScaled);
+      },
+      [&] { SendMessageA(window, WM_TIMER, timer, 0); });
+  PROCESS_MEMORY_COUNTERS_EX memoryScaled{};
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memoryScaled),
+                       sizeof memoryScaled);
+  std::printf("\nat 96 and at %d DPI (%ld x %ld)\n", kScaledDpi, scaled.right - scaled.left, scaled.bottom - scaled.top);
+  // Every frame is composed in one surface of the largest track size, whatever the scale.
+  BITMAP frameSize{};
+  GetObjectA(record.FrameSurface.Bitmap, sizeof frameSize, &frameSize);
+  std::printf("  frame surface %ld x %ld = %.1f MB at both scales\n", frameSize.bmWidth, frameSize.bmHeight,
+              4.0 * frameSize.bmWidth * frameSize.bmHeight / 1048576.0);
+  std::printf("  full Repaint without its present       %9.1f us  = %.2f times the one at 96 (target <= 4.5)\n",
+              repaintScaled, Median(scaledRatios));
+  std::printf("  button fade tick, composing only       %9.1f us  vs %9.1f us  = %.2f %% / %.2f %% of a repaint\n",
+              tickScaled, tick, 100.0 * tickScaled / repaintScaled, ratio(tick));
+  // Wine leaves PrivateUsage at 0; its committed private memory is in PagefileUsage.
+  auto privateBytes = [](const PROCESS_MEMORY_COUNTERS_EX& counters) {
+    return static_cast<double>(counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage) / 1048576.0;
+  };
+  std::printf("  private memory of this process         %9.1f MB  vs %9.1f MB  = %.2f times (target <= 4.5)\n",
+              privateBytes(memoryScaled), privateBytes(memory96), privateBytes(memoryScaled) / privateBytes(memory96));
   UpdateLayeredWindowCall = UpdateLayeredBySystem;
   DestroyWindow(window);
   MeasureWorstAcceptedPictures();

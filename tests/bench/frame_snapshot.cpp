@@ -148,10 +148,17 @@ void ControlsSnapshot(const std::string& directory, std::span<const std::uint8_t
 
 // The program's own main window, as OnMainWindowCreated composes it, and the message box
 // of a successful repair over it.
-void ProgramSnapshots(const std::string& directory, const std::string& suffix = "") {
+// At another `dpi` the window is told of it as Windows tells a window moved to a monitor of
+// that DPI (Wine never does), and the box opens from it at that DPI.
+void ProgramSnapshots(const std::string& directory, const std::string& suffix = "", int dpi = 96) {
   HWND window = CreateMainWindow();
   if (!window) return;
   ShowWindow(window, SW_SHOWNOACTIVATE);
+  if (dpi != 96) {
+    RECT suggested{kMainWindowLeft, kMainWindowTop, kMainWindowLeft + MulDiv(kMainWindowWidth, dpi, 96),
+                   kMainWindowTop + MulDiv(kMainWindowHeight, dpi, 96)};
+    SendMessageA(window, WM_DPICHANGED_MESSAGE, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  }
   MainSkin->Repaint();
   const std::string main = directory + "\\main-window" + suffix + ".png";
   const bool saved = SaveComposite(window, RecordOf(MainSkin->WindowIndex), MainSkin->WindowSize.Width,
@@ -161,9 +168,11 @@ void ProgramSnapshots(const std::string& directory, const std::string& suffix = 
   MessageBoxOptions options{.IconKind = static_cast<int>(message.IconKind), .Beep = 0};
   if (message.Caption) options.Caption = message.Caption;
   const std::string box = directory + "\\message-box" + suffix + ".png";
-  options.Created = [&box](HWND boxWindow, int width, int height) {
+  options.Created = [&box](HWND boxWindow, int, int) {
     if (const WindowRecord* record = FindRecord(WindowIndexOf(boxWindow))) {
-      const bool written = SaveComposite(boxWindow, *record, width, height, box);
+      // The box's size in pixels (the routine is given its design size).
+      const bool written = SaveComposite(boxWindow, *record, record->Owner->WindowSize.Width,
+                                         record->Owner->WindowSize.Height, box);
       std::printf("%s %s\n", written ? "wrote" : "FAILED", box.c_str());
     }
     PostMessageA(boxWindow, WM_KEYDOWN, VK_RETURN, 0);
@@ -211,6 +220,8 @@ int main(int argc, char** argv) {
            WS_POPUP | WS_MINIMIZEBOX, {.Title = title, .Width = 420, .Height = 300});
   ControlsSnapshot(directory, picture);
   ProgramSnapshots(directory);
+  ProgramSnapshots(directory, "-150", 144);
+  ProgramSnapshots(directory, "-200", 192);
 
   SnapshotPreferences = {.HighContrast = true, .Colours = kBlackHighContrast};
   SetDisplayPreferencesSource(GivenPreferences);

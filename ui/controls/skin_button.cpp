@@ -52,7 +52,7 @@ std::string SkinButton::AccessibleShortcut() const {
   return std::string("Alt+") + static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key);
 }
 
-GpFont* SkinButton::GetFont() const { return OwnFont ? OwnFont.Get() : DefaultFont; }
+GpFont* SkinButton::GetFont() const { return OwnFont ? OwnFont.Get() : DefaultFontAt(DpiOf(WindowIndex)); }
 
 int SkinButton::Create(HWND host, std::string_view caption, int x, int y, int width, int height,
                        const ButtonOptions& options) {

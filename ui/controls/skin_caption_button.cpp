@@ -4,6 +4,8 @@
 
 #include "ui/controls/caption_glyph.h"
 #include "ui/controls/control_paint.h"
+#include "ui/engine/caption_sprites.h"
+#include "ui/engine/dpi_scale.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/model/window_model.h"
 
@@ -29,7 +31,29 @@ constexpr float kFrameHeight = 19.0f;
 
 }  // namespace
 
-std::optional<RectF> CaptionSpriteFrame(int type, CaptionLook look, bool zoomed) {
+std::optional<RectF> CaptionSpriteFrame(int type, CaptionLook look, bool zoomed, int percent) {
+  if (percent != 100) {
+    // A sheet drawn for a scale: one row of frames the size of the buttons at that scale,
+    // each followed by a 1-px gap; the close button's three frames come first, then those of
+    // the others in the order of the 100 % sheet.
+    const int dpi = CaptionSpriteDpi(percent);
+    const int closeWidth = ScaleToDpi(39, dpi);
+    const int otherWidth = ScaleToDpi(28, dpi);
+    const int height = ScaleToDpi(19, dpi);
+    const int frame = static_cast<int>(look);
+    if (type == CaptionClose) {
+      return MakeRectF(static_cast<float>((closeWidth + 1) * frame), 0, static_cast<float>(closeWidth),
+                       static_cast<float>(height));
+    }
+    for (const SpriteStrip& strip : kStrips) {
+      if (strip.Type != type) continue;
+      const int left = (type == CaptionMaximise && zoomed) ? kRestoreLeft : strip.Left;
+      const int index = (left - kStrips[1].Left) / 29 + frame;  // the frame's place among the 28-wide ones
+      return MakeRectF(static_cast<float>(3 * (closeWidth + 1) + (otherWidth + 1) * index), 0,
+                       static_cast<float>(otherWidth), static_cast<float>(height));
+    }
+    return std::nullopt;
+  }
   for (const SpriteStrip& strip : kStrips) {
     if (strip.Type != type) continue;
     const bool close = type == CaptionClose;
@@ -70,8 +94,12 @@ void SkinCaptionButton::PaintLook(CaptionLook look, int fadeLevel, const Control
       FadeLevel = fadeLevel;
       return;
     }
-    const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, zoomed);
-    GpImage* sprite = CaptionButtonSprite ? CaptionButtonSprite->GetHandle() : nullptr;
+    // The sheet drawn for the window's scale: at 100, 125, 150 and 200 % a frame is the
+    // button's size and is copied as it is.
+    const int percent = CaptionSpritePercent(window.Dpi);
+    const std::optional<RectF> frame = CaptionSpriteFrame(ButtonType, look, zoomed, percent);
+    const GdipImage* sheet = CaptionSpriteFor(window.Dpi);
+    GpImage* sprite = sheet ? sheet->GetHandle() : nullptr;
     if (frame && sprite) DrawImageScaled(window.FrameSurface.Graphics, sprite, bounds, *frame);
     FadeLevel = fadeLevel;
   });

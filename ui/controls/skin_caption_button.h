@@ -13,8 +13,9 @@ enum class CaptionLook : int { Normal = 0, Hover = 1, Pressed = 2 };
 
 // The rectangle of the caption-button sprite that shows a button of `type` in `look`; the
 // maximise button shows its restore glyph while the window is maximised (`zoomed`). None
-// for a type that is no caption button.
-std::optional<RectF> CaptionSpriteFrame(int type, CaptionLook look, bool zoomed);
+// for a type that is no caption button. `percent` names the sheet (CaptionSpritePercent):
+// the 100 % sheet's frames, or those of the sheet drawn for 125, 150 or 200 %.
+std::optional<RectF> CaptionSpriteFrame(int type, CaptionLook look, bool zoomed, int percent = 100);
 
 class SkinCaptionButton : public SkinControl {
  public:

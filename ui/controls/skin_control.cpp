@@ -19,6 +19,11 @@ int Truncated(float value) { return RectFToIntRect(MakeRectF(value, 0, 0, 0)).Le
 
 }  // namespace
 
+RectF SkinControl::DesignValue() const {
+  const ResolvedControl found = Resolve(Self());
+  return found ? found.Control->DesignBounds : Bounds;
+}
+
 ControlRef SkinControl::Self() const {
   const WindowRecord* window = FindRecord(WindowIndex);
   return window && Serial != 0 ? ControlRef{window->Hwnd, ControlId, Serial} : ControlRef{};
@@ -56,13 +61,14 @@ SkinControl::~SkinControl() {
 void SkinControl::Register(HWND host, const RectF& bounds, int kind, std::optional<int> visible, int pressable,
                            std::optional<int> cursorId) {
   if (ControlId != 0) return;
-  Bounds = bounds;
   const int id = NextControlId(host);
   const int windowIndex = WindowIndexOf(host);
+  Bounds = ScaleRectF(bounds, DpiOf(windowIndex));
   if (windowIndex > 0) {
     auto record = std::make_unique<ControlRecord>();
     record->HostWindow = host;
-    record->Bounds = bounds;
+    record->Bounds = Bounds;
+    record->DesignBounds = bounds;
     record->ControlId = id;
     record->Serial = NewControlSerial();
     record->Ordinal = ++WindowTable[windowIndex - 1]->Registrations;
@@ -93,22 +99,22 @@ int SkinControl::Disabled(std::optional<int> value) {
 
 int SkinControl::Left(std::optional<float> value) {
   if (value) Move(value, std::nullopt);
-  return Truncated(Bounds.X);
+  return Truncated(DesignValue().X);
 }
 
 int SkinControl::Top(std::optional<float> value) {
   if (value) Move(std::nullopt, value);
-  return Truncated(Bounds.Y);
+  return Truncated(DesignValue().Y);
 }
 
 int SkinControl::Width(std::optional<float> value) {
   if (value) Move(std::nullopt, std::nullopt, value);
-  return Truncated(Bounds.Width);
+  return Truncated(DesignValue().Width);
 }
 
 int SkinControl::Height(std::optional<float> value) {
   if (value) Move(std::nullopt, std::nullopt, std::nullopt, value);
-  return Truncated(Bounds.Height);
+  return Truncated(DesignValue().Height);
 }
 
 int SkinControl::Visible(std::optional<int> value) {
@@ -139,16 +145,36 @@ int SkinControl::Visible(std::optional<int> value) {
 
 void SkinControl::Move(std::optional<float> left, std::optional<float> top, std::optional<float> width,
                        std::optional<float> height, std::optional<int> redraw) {
-  const RectF oldArea = Bounds;
   const ControlRef self = Self();
   ControlRecord* record = Resolve(self).Control;
   if (!record) return;
-  if (left) record->Bounds.X = *left;
-  if (top) record->Bounds.Y = *top;
-  if (width) record->Bounds.Width = *width;
-  if (height) record->Bounds.Height = *height;
-  if (FloatLess(record->Bounds.Width, 0.0f)) record->Bounds.Width = 0.0f;
-  if (FloatLess(record->Bounds.Height, 0.0f)) record->Bounds.Height = 0.0f;
+  RectF design = record->DesignBounds;
+  if (left) design.X = *left;
+  if (top) design.Y = *top;
+  if (width) design.Width = *width;
+  if (height) design.Height = *height;
+  if (FloatLess(design.Width, 0.0f)) design.Width = 0.0f;
+  if (FloatLess(design.Height, 0.0f)) design.Height = 0.0f;
+  record->DesignBounds = design;
+  record->Bounds = ScaleRectF(design, DpiOf(WindowIndex));
+  FinishMove(self, redraw);
+}
+
+void SkinControl::MoveInPixels(float x, float y, std::optional<int> redraw) {
+  const ControlRef self = Self();
+  ControlRecord* record = Resolve(self).Control;
+  if (!record) return;
+  record->Bounds.X = x;
+  record->Bounds.Y = y;
+  const RectF design = UnscaleRectF(record->Bounds, DpiOf(WindowIndex));
+  record->DesignBounds.X = design.X;
+  record->DesignBounds.Y = design.Y;
+  FinishMove(self, redraw);
+}
+
+void SkinControl::FinishMove(const ControlRef& self, std::optional<int> redraw) {
+  const RectF oldArea = Bounds;
+  ControlRecord* record = Resolve(self).Control;
   Bounds = record->Bounds;
   MoveTool();
   if (redraw.value_or(1) == 0) return;

@@ -38,7 +38,8 @@ class SkinControl : public HostedControl {
   // A given value is stored and the control redrawn.
   int Disabled(std::optional<int> value = std::nullopt);
   // Each moves the control with only that coordinate given (and redraws it); each returns
-  // the coordinate truncated toward zero.
+  // the coordinate truncated toward zero. Coordinates are 96-DPI design values, as Register
+  // and Move take them; GetBounds gives the pixels at the window's DPI.
   int Left(std::optional<float> value = std::nullopt);
   int Top(std::optional<float> value = std::nullopt);
   int Width(std::optional<float> value = std::nullopt);
@@ -52,6 +53,10 @@ class SkinControl : public HostedControl {
   void Move(std::optional<float> left, std::optional<float> top = std::nullopt,
             std::optional<float> width = std::nullopt, std::optional<float> height = std::nullopt,
             std::optional<int> redraw = std::nullopt);
+  // Places the control's top-left corner at client pixels (x, y), keeping its size: for
+  // layouts computed in pixels (anchored to the window's right edge). The design rectangle
+  // follows, so a later change of DPI starts from about the same place.
+  void MoveInPixels(float x, float y, std::optional<int> redraw = std::nullopt);
   // Repaints and shows the control's current state.
   void Redraw();
   // 1 (the default): top-most; any other position: bottom-most above the caption buttons.
@@ -91,6 +96,10 @@ class SkinControl : public HostedControl {
   // Gives the control's tool in the window's tooltip the control's current rectangle, once
   // the tool exists.
   void MoveTool();
+  // The rest of a move once the record holds the new bounds: the tool and the redraw.
+  void FinishMove(const ControlRef& self, std::optional<int> redraw);
+  // The design rectangle of the record; the pixel bounds while the control is not registered.
+  RectF DesignValue() const;
 
   // The tool id the control's tip was registered with in the window's tooltip; 0 until the
   // first tip after registration.

@@ -23,7 +23,7 @@ ARGB GradientColour(ARGB value) { return value == LabelTransparentColour ? Colou
 
 }  // namespace
 
-GpFont* SkinLabel::GetFont() const { return OwnFont ? OwnFont.Get() : DefaultFont; }
+GpFont* SkinLabel::GetFont() const { return OwnFont ? OwnFont.Get() : DefaultFontAt(DpiOf(WindowIndex)); }
 
 int SkinLabel::Create(HWND host, const std::string& text, int x, int y, int width, int height,
                       const LabelOptions& options) {

@@ -1,7 +1,10 @@
 #include "ui/engine/font_helpers.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "ui/engine/dpi_scale.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/gdip_font.h"
 #include "ui/engine/gdiplus_owners.h"
@@ -28,6 +31,31 @@ GpFont* FontFromFamily(const FontFamilyOwner& family, REAL size, int style) {
 }
 
 }  // namespace
+
+GpFont* DefaultFontAt(int dpi) {
+  if (dpi <= 0 || dpi == kDesignDpi || !DefaultFont) return DefaultFont;
+  // Keyed by the DPI and by the default font they were made from: a default font made again
+  // (a new engine start in one process) gets fonts of its own.
+  struct ScaledFont {
+    int Dpi;
+    GpFont* From;
+    GpFont* Font;
+  };
+  static std::vector<ScaledFont> fonts;
+  for (const ScaledFont& kept : fonts) {
+    if (kept.Dpi == dpi && kept.From == DefaultFont) return kept.Font;
+  }
+  const REAL size = static_cast<REAL>(ScaleToDpi(static_cast<int>(kDefaultFontSize), dpi));
+  GpFontFamily* family = nullptr;
+  if (GdipGetFamily(DefaultFont, &family) != Ok || !family) return DefaultFont;
+  const FontFamilyOwner owned{family};
+  INT style = FontStyleRegular;
+  GdipGetFontStyle(DefaultFont, &style);
+  GpFont* font = FontFromFamily(owned, size, style);
+  if (!font) return DefaultFont;
+  fonts.push_back({dpi, DefaultFont, font});
+  return font;
+}
 
 std::vector<std::string> DefaultFontCandidates() { return {kSongTi, GetSystemUiFontFace(CaptionFont)}; }
 

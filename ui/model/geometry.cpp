@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/engine/dpi_scale.h"
+
 namespace {
 
 // Truncation toward zero, saturating at the ends of the 32-bit range.
@@ -52,4 +54,16 @@ bool RectsOverlap(const RectF& a, const RectF& b) {
 bool PointInBounds(const RectF& rect, float x, float y) {
   return x - rect.X >= -FloatTolerance && y - rect.Y >= -FloatTolerance && x - (rect.X + rect.Width) < -FloatTolerance &&
          y - (rect.Y + rect.Height) < -FloatTolerance;
+}
+
+RectF ScaleRectF(const RectF& design, int dpi) {
+  if (dpi == kDesignDpi) return design;
+  return {ScaleToDpiF(design.X, dpi), ScaleToDpiF(design.Y, dpi), ScaleToDpiF(design.Width, dpi),
+          ScaleToDpiF(design.Height, dpi)};
+}
+
+RectF UnscaleRectF(const RectF& pixels, int dpi) {
+  if (dpi <= 0 || dpi == kDesignDpi) return pixels;
+  const float factor = static_cast<float>(kDesignDpi) / static_cast<float>(dpi);
+  return {pixels.X * factor, pixels.Y * factor, pixels.Width * factor, pixels.Height * factor};
 }

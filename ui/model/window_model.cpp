@@ -92,3 +92,15 @@ bool FindRegistration(HWND window, SerialNumber serial, int* windowIndex, int* c
   }
   return false;
 }
+
+int DpiOf(int windowIndex) {
+  const WindowRecord* record = FindRecord(windowIndex);
+  return record ? record->Dpi : kDesignDpi;
+}
+
+void ScaleControlBounds(WindowRecord& window) {
+  for (auto& control : window.ControlTable) {
+    control->Bounds = ScaleRectF(control->DesignBounds, window.Dpi);
+    if (control->Control) control->Control->Bounds = control->Bounds;
+  }
+}

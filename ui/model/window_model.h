@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/engine/dpi_scale.h"
 #include "ui/model/accessible_changes.h"
 #include "ui/model/geometry.h"
 #include "ui/model/hosted_control.h"
@@ -17,7 +18,8 @@
 
 struct ControlRecord {
   HWND HostWindow = nullptr;
-  RectF Bounds{};              // client coordinates; replaced when the control moves
+  RectF Bounds{};              // client pixels: DesignBounds scaled to the window's DPI
+  RectF DesignBounds{};        // the same rectangle at 96 DPI, as the control was given it
   int ControlId = 0;           // unique within the window
   SerialNumber Serial = 0;     // this registration's, never given to another one
   long Ordinal = 0;            // 1 for the skin's first registration, 2 for the next, ...
@@ -38,6 +40,7 @@ struct ControlTimer {
 
 struct WindowRecord {
   RECT WindowRect{};           // screen rectangle, refreshed on move and size
+  int Dpi = kDesignDpi;        // taken when the skin is attached, then only from WM_DPICHANGED
   WNDPROC WindowProc = nullptr;  // the library procedure installed on the window
   WindowState* Owner = nullptr;  // the window object the record belongs to
   int AnimateControls = 0;
@@ -71,6 +74,11 @@ WindowRecord& RecordOf(int windowIndex);
 // The record of a window index, or none when the index is not valid.
 WindowRecord* FindRecord(int windowIndex);
 ControlRecord& ControlRecordOf(int windowIndex, int controlIndex);
+// The DPI of the window's record; the design DPI for an index that is not valid.
+int DpiOf(int windowIndex);
+// Recomputes every control's pixel bounds (the record's and the control's copy) from its
+// design rectangle at the record's DPI.
+void ScaleControlBounds(WindowRecord& window);
 
 // The current indices of the registration `serial` of `window`; false (and 0, 0) when it
 // is gone.

@@ -24,6 +24,8 @@ inline constexpr WPARAM DblClickMarker = 10086;
 inline constexpr UINT SKM_SETACCELERATOR = 0x2800;
 inline constexpr UINT SKM_GETPICTURE = 0x2801;
 inline constexpr UINT SKM_GETTHEMECOLOUR = 0x2802;
+// WM_DPICHANGED (Windows 8.1), which Windows XP's headers do not name.
+inline constexpr UINT WM_DPICHANGED_MESSAGE = 0x02E0;
 
 // CaptionFlags bits besides the caption-button types.
 inline constexpr int CaptionIcon = 1;

@@ -1,5 +1,6 @@
 #include "ui/render/frame_composition.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/engine/display_preferences.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int kShadowMargin = 5;
+constexpr int kDesignFrameMargin = 5;
+constexpr int kBorderBand = 3;
 
 void CopyRect(HDC target, HDC source, const IntRect& r) {
   BitBlt(target, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, source, r.Left, r.Top, SRCCOPY);
@@ -22,23 +25,27 @@ struct FrameExtent {
   float Margin;
   float Width;
   float Height;
+  float Band;  // the border band inside the margin
 };
 
 FrameExtent FrameExtentOf(const WindowRecord& window) {
   return {static_cast<float>(FrameMarginOf(window.Hwnd)),
           static_cast<float>(window.WindowRect.right - window.WindowRect.left),
-          static_cast<float>(window.WindowRect.bottom - window.WindowRect.top)};
+          static_cast<float>(window.WindowRect.bottom - window.WindowRect.top),
+          static_cast<float>(ScaleToDpi(kBorderBand, window.Dpi))};
 }
 
 bool InBorderZone(const FrameExtent& e, const RectF& rect) {
-  return FloatLess(rect.X, e.Margin + 3) || FloatLess(rect.Y, e.Margin + 3) ||
-         FloatGreater(rect.X + rect.Width, e.Width - 3 - e.Margin) ||
-         FloatGreater(rect.Y + rect.Height, e.Height - 3 - e.Margin);
+  return FloatLess(rect.X, e.Margin + e.Band) || FloatLess(rect.Y, e.Margin + e.Band) ||
+         FloatGreater(rect.X + rect.Width, e.Width - e.Band - e.Margin) ||
+         FloatGreater(rect.Y + rect.Height, e.Height - e.Band - e.Margin);
 }
 
 }  // namespace
 
-int FrameMarginOf(HWND window) { return IsZoomed(window) ? 0 : 5; }
+int DesignFrameMarginOf(HWND window) { return IsZoomed(window) ? 0 : kDesignFrameMargin; }
+
+int FrameMarginOf(HWND window) { return ScaleToDpi(DesignFrameMarginOf(window), DpiOf(WindowIndexOf(window))); }
 
 bool PaintControlsOver(WindowRecord& window, const RectF& area) {
   // The walk goes by reference: a control's handler may change the table (a control that
@@ -134,14 +141,14 @@ void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges) {
     DrawBorder(graphics, static_cast<int>(W), static_cast<int>(H), static_cast<int>(m), state.FrameStyle);
     draw::ResetClip(graphics);
   }
-  if (window.LayerAlpha != -1 && m == kShadowMargin) {
-    const RectF client = MakeRectF(5, 5, W - 10, H - 10);
+  if (window.LayerAlpha != -1 && DesignFrameMarginOf(window.Hwnd) == kShadowMargin) {
+    const RectF client = MakeRectF(m, m, W - 2 * m, H - 2 * m);
     draw::SetClipRect(graphics, rect, CombineModeReplace);
     draw::SetClipRect(graphics, client, CombineModeExclude);
     GdipGraphicsClear(graphics, ColourToArgb(0xFFFFFF, 0));
     if (redrawEdges != 0) {
       draw::SetClipRect(graphics, rect, CombineModeReplace);
-      DrawShadow(graphics, client, state.FrameStyle, 0);
+      DrawShadow(graphics, client, state.FrameStyle, 0, window.Dpi);
     }
     draw::ResetClip(graphics);
   }
@@ -166,16 +173,46 @@ void DrawBorder(GpGraphics* graphics, int width, int height, int margin, int fra
   }
 }
 
-void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::uint32_t colour) {
+void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::uint32_t colour, int dpi) {
   static constexpr float kSquareSizes[] = {4, 7, 11, 14};
   static constexpr float kRoundSizes[] = {11, 14, 17, 20};
   static constexpr int kAlphas[] = {75, 55, 25, 15};
   if (CurrentDisplayPreferences().HighContrast) return;  // no shadow in high contrast
   const float* sizes = frameStyle == 0 ? kSquareSizes : kRoundSizes;
-  RectF ring = rect;
-  for (int i = 0; i < 4; ++i) {
-    AdjustRect(-1, -1, 2, 2, ring);
-    draw::DrawRoundRect(graphics, ring, sizes[i], std::nullopt, ColourToArgb(colour, kAlphas[i]), 1.0f);
+  if (dpi == kDesignDpi) {
+    RectF ring = rect;
+    for (int i = 0; i < 4; ++i) {
+      AdjustRect(-1, -1, 2, 2, ring);
+      draw::DrawRoundRect(graphics, ring, sizes[i], std::nullopt, ColourToArgb(colour, kAlphas[i]), 1.0f);
+    }
+    return;
+  }
+  // At another scale the shadow fills the scaled margin with rings of whole pixels: as many
+  // pixels wide as the scale's whole factor (one at 125 and 150 %, two at 200 %), each taking
+  // the 96-DPI profile at its design distance (linear between the four rings, down to
+  // nothing one ring beyond them), so it fades outward and never steps up. The strokes lie
+  // on pixel edges.
+  const int pen = std::max(1, dpi / kDesignDpi);
+  const int width = ScaleToDpi(kShadowMargin, dpi);
+  const int rings = width / pen;
+  auto profile = [](const float* values, float at, float beyond) {
+    if (at <= 1.0f) return values[0];
+    if (at >= 4.0f) return values[3] + (beyond - values[3]) * (at - 4.0f);
+    const int i = static_cast<int>(at) - 1;
+    return values[i] + (values[i + 1] - values[i]) * (at - static_cast<float>(i + 1));
+  };
+  static constexpr float kAlphaProfile[] = {75, 55, 25, 15};
+  int previous = 255;
+  for (int j = 1; j <= rings; ++j) {
+    const float middle = (static_cast<float>(j) - 0.5f) * static_cast<float>(pen);  // pixels out from `rect`
+    const float at = middle * kDesignDpi / static_cast<float>(dpi) + 0.5f;
+    int alpha = static_cast<int>(profile(kAlphaProfile, at, 0.0f) + 0.5f);
+    alpha = std::clamp(alpha, 1, previous);
+    previous = alpha;
+    RectF ring = rect;
+    AdjustRect(-middle, -middle, 2 * middle, 2 * middle, ring);
+    const float size = profile(sizes, at, sizes[3] + (sizes[3] - sizes[2])) * dpi / kDesignDpi;
+    draw::DrawRoundRect(graphics, ring, size, std::nullopt, ColourToArgb(colour, alpha), static_cast<float>(pen));
   }
 }
 

@@ -23,15 +23,20 @@ void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges);
 // The two-line border around the client rectangle {margin, margin, width - 2 margin, height - 2 margin};
 // in high contrast one square line in the system's frame colour.
 void DrawBorder(GpGraphics* graphics, int width, int height, int margin, int frameStyle);
-// Four rings of fading shadow, 1 to 4 pixels outside `rect`; none in high contrast.
-void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::uint32_t colour);
+// Four rings of fading shadow, 1 to 4 pixels outside `rect` at 96 DPI; at another DPI rings
+// of whole pixels filling the scaled frame margin (10 pixels at 192), fading outward. None in
+// high contrast.
+void DrawShadow(GpGraphics* graphics, const RectF& rect, int frameStyle, std::uint32_t colour,
+                int dpi = kDesignDpi);
 // Starts or restarts a window timer; the interval defaults to DefaultTimerInterval.
 UINT_PTR StartTimer(HWND window, UINT_PTR timerId, std::optional<UINT> interval = std::nullopt);
 
-// True when `rect` reaches within margin + 3 pixels of a window edge, where the border
-// and the shadow ring lie.
+// True when `rect` reaches within margin + 3 pixels (scaled) of a window edge, where the
+// border and the shadow ring lie.
 bool TouchesBorderZone(const WindowRecord& window, const RectF& rect);
-// The frame margin: 0 for a maximised window, else 5.
+// The frame margin at 96 DPI: 0 for a maximised window, else 5.
+int DesignFrameMarginOf(HWND window);
+// The frame margin in pixels: the design margin scaled to the window's DPI.
 int FrameMarginOf(HWND window);
 // Sends every visible control that overlaps `area` its paint message, drawing into the
 // frame surface only. False when a control's handler ended the window's skin.

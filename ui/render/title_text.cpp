@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "ui/engine/display_preferences.h"
+#include "ui/engine/dpi_scale.h"
+#include "ui/engine/font_helpers.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/gdiplus_owners.h"
 #include "ui/render/colour.h"
@@ -48,7 +50,7 @@ void DrawTitleText(WindowRecord& window, std::string_view title, const RectF& t,
   if (const DisplayPreferences& preferences = CurrentDisplayPreferences(); preferences.HighContrast) {
     // Plain text in the window's text colour: no glow, no halo.
     draw::SetClipRect(graphics, t, CombineModeReplace);
-    DrawTextInRect(t, graphics, text, DefaultFont, SystemColourArgb(preferences.Colours.WindowText),
+    DrawTextInRect(t, graphics, text, DefaultFontAt(window.Dpi), SystemColourArgb(preferences.Colours.WindowText),
                    AlignNearCentred, StringTrimmingEllipsisCharacter, HotkeyPrefixNone, 0, TextEffectNone);
     draw::ResetClip(graphics);
     if (present) RedrawRect(window, t, 1, 0);
@@ -61,7 +63,7 @@ void DrawTitleText(WindowRecord& window, std::string_view title, const RectF& t,
     // The halo reaches a little beyond the title rectangle; it stays inside, so that
     // restoring the rectangle takes the whole old title away.
     draw::SetClipRect(graphics, t, CombineModeReplace);
-    DrawTextInRect(t, graphics, text, DefaultFont, colour, AlignNearCentred, StringTrimmingEllipsisCharacter,
+    DrawTextInRect(t, graphics, text, DefaultFontAt(window.Dpi), colour, AlignNearCentred, StringTrimmingEllipsisCharacter,
                    HotkeyPrefixNone, 0, TextEffectHalo);
     draw::ResetClip(graphics);
   }
@@ -73,13 +75,15 @@ void DrawTitleText(WindowRecord& window, std::string_view title, const RectF& t,
 
 RectF TitleRect(const WindowRecord& window, int captionButtonCount) {
   const WindowState& state = *window.Owner;
-  const int m = FrameMarginOf(window.Hwnd);
-  const int right = m + 5 + kCaptionButtonWidth * captionButtonCount +
-                    ((state.CaptionFlags & CaptionClose) ? kCloseButtonExtra : 0);
-  const int left = (state.CaptionFlags & CaptionIcon) ? m + 28 : m + 8;
+  const int m = DesignFrameMarginOf(window.Hwnd);
+  const int dpi = window.Dpi;
+  const int right = ScaleToDpi(m + 5 + kCaptionButtonWidth * captionButtonCount +
+                                   ((state.CaptionFlags & CaptionClose) ? kCloseButtonExtra : 0),
+                               dpi);
+  const int left = ScaleToDpi((state.CaptionFlags & CaptionIcon) ? m + 28 : m + 8, dpi);
   const int width = state.WindowSize.Width - right - left;
-  return MakeRectF(static_cast<float>(left), static_cast<float>(m + 6), static_cast<float>(width),
-                   static_cast<float>(kTitleHeight));
+  return MakeRectF(static_cast<float>(left), static_cast<float>(ScaleToDpi(m + 6, dpi)), static_cast<float>(width),
+                   static_cast<float>(ScaleToDpi(kTitleHeight, dpi)));
 }
 
 void DrawTitle(WindowRecord& window, const std::string& title, int captionButtonCount, bool restoreBackground,

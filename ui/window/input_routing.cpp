@@ -83,8 +83,8 @@ int HitTestControls(int windowIndex, LPARAM lParam, int* controlId) {
   return HitTestControlsAt(windowIndex, MouseX(lParam), MouseY(lParam), controlId);
 }
 
-int BorderZone(LPARAM lParam, int width, int height) {
-  const int zone = ResizeZoneAt(MouseX(lParam), MouseY(lParam), width, height);
+int BorderZone(LPARAM lParam, int width, int height, int dpi) {
+  const int zone = ResizeZoneAt(MouseX(lParam), MouseY(lParam), width, height, dpi);
   if (zone != ZoneNone) SetCursor(LoadCursorA(nullptr, ZoneCursor(zone)));
   return zone;
 }
@@ -207,7 +207,7 @@ int SkinWindow::HandleBorder(HWND window, UINT message, LPARAM lParam) {
   if (FixedSize != 0 || Pressing != 0) return 0;
   if (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN) return 0;
   if (IsZoomed(window)) return 0;
-  const int zone = BorderZone(lParam, WindowSize.Width, WindowSize.Height);
+  const int zone = BorderZone(lParam, WindowSize.Width, WindowSize.Height, DpiOf(WindowIndex));
   if (zone == ZoneNone) return 0;
   // The grip takes the mouse from the control it was over; HoverControl stays.
   if (HoverControl != 0) {

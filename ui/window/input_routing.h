@@ -21,4 +21,4 @@ bool IsTabStop(const ControlRecord& control, int iconId);
 
 // The resize zone (1..8, 0 none) of the point of a mouse message in a window of width x
 // height pixels; for a zone, the matching sizing cursor is set.
-int BorderZone(LPARAM lParam, int width, int height);
+int BorderZone(LPARAM lParam, int width, int height, int dpi);

@@ -53,6 +53,8 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
   DecideThemeColour(*this, themeColour);
 
   const int m = FrameMarginOf(window);
+  const int designMargin = DesignFrameMarginOf(window);
+  const int dpi = found->Dpi;
   const int W = WindowSize.Width;
   const int H = WindowSize.Height;
 
@@ -72,15 +74,29 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
     if (CaptionFlags != 0 && (CaptionFlags & CaptionIcon)) {
       // High contrast draws in system colours only: the icon's picture stays out.
       HICON handle = CurrentDisplayPreferences().HighContrast ? nullptr : WindowIcon(window);
-      if (handle) icon.LoadFromIcon(handle);
+      // At another scale the icon's frame of the scaled size, where the system finds the icon's
+      // resource (the program's icon has 16, 20, 24, 32, 40, 48 and 64-px frames); else the
+      // window's icon as it is, drawn at the size.
+      HICON sized = nullptr;
+      if (handle && dpi != kDesignDpi) {
+        const int side = ScaleToDpi(kIconSize, dpi);
+        sized = static_cast<HICON>(CopyImage(handle, IMAGE_ICON, side, side, LR_COPYFROMRESOURCE));
+      }
+      if (sized) {
+        icon.LoadFromIcon(sized);
+        DestroyIcon(sized);
+      } else if (handle) {
+        icon.LoadFromIcon(handle);
+      }
       if (superseded()) return 1;
-      const int at = m + 6;
+      const int at = ScaleToDpi(designMargin + 6, dpi);
+      const int size = ScaleToDpi(kIconSize, dpi);
       const Surface& background = record().BackgroundSurface;
       if (icon.GetHandle()) {
-        GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, kIconSize, kIconSize);
+        GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, size, size);
       }
-      BitBlt(record().FrameSurface.Dc, at, at, kIconSize, kIconSize, background.Dc, at, at, SRCCOPY);
-      IconControl.Move(static_cast<float>(at), static_cast<float>(at));
+      BitBlt(record().FrameSurface.Dc, at, at, size, size, background.Dc, at, at, SRCCOPY);
+      IconControl.Move(static_cast<float>(designMargin + 6), static_cast<float>(designMargin + 6));
       if (superseded()) return 1;
     }
     char title[256] = {};
@@ -89,7 +105,7 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
     DrawTitle(title, false, false);
   }
 
-  LayoutCaptionButtons(m);
+  LayoutCaptionButtons(designMargin);
   if (superseded()) return 1;
   if (OnFramePainted) {
     const PaintedRoutine routine = OnFramePainted;  // it may replace itself
@@ -112,7 +128,7 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
       DrawShadow(frame,
                  MakeRectF(static_cast<float>(m), static_cast<float>(m), static_cast<float>(W - 2 * m),
                            static_cast<float>(H - 2 * m)),
-                 FrameStyle, 0);
+                 FrameStyle, 0, dpi);
     }
   }
 

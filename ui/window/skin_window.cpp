@@ -1,10 +1,12 @@
 #include "ui/window/skin_window.h"
 
+#include <cmath>
 #include <utility>
 
 #include <commctrl.h>
 
 #include "ui/controls/unregister_control.h"
+#include "ui/engine/display_dpi.h"
 #include "ui/model/call_out_guard.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
@@ -78,7 +80,9 @@ HWND SkinWindow::Create(HWND window, const SkinOptions& options) {
   FrameStyle = options.FrameStyle;
   if (FrameStyle == 1) NineSliceRect = options.NineSliceRect.value_or(RECT{});
 
+  AttachDpi = options.Dpi;
   Attach(window, options.StretchPicture, options.AnimateControls, options.LayerAlpha);
+  AttachDpi.reset();
 
   TooltipWindow.Reset(CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
                                       nullptr));
@@ -105,6 +109,8 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
   HasKeyboardFocus = GetFocus() == window;
   WindowEnabled = IsWindowEnabled(window) != FALSE;
 
+  // The window's DPI is taken once here; afterwards only WM_DPICHANGED changes it.
+  record.Dpi = AttachDpi && *AttachDpi > 0 ? *AttachDpi : WindowDpi(window);
   GetWindowRect(window, &record.WindowRect);
   WindowSize = {record.WindowRect.right - record.WindowRect.left, record.WindowRect.bottom - record.WindowRect.top};
   record.WindowDc.Reset(GetDC(window), ReleaseWindowDc{window});
@@ -129,7 +135,9 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
   if (!guard.WindowThere()) return;
 
-  const int margin = FrameMarginOf(window);
+  // Design values: the controls scale them to the window's DPI, and the caption buttons are
+  // placed in pixels by every repaint.
+  const int margin = DesignFrameMarginOf(window);
   if (CaptionFlags != 0) CreateCaptionButtons(window, margin);
   if (CaptionFlags & CaptionIcon) IconControl.CreateFromBytes(window, margin + 6, margin + 6, kIconSize, kIconSize, {});
   SystemMenu = GetSystemMenu(window, FALSE);
@@ -138,7 +146,9 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
 }
 
 void SkinWindow::CreateCaptionButtons(HWND window, int margin) {
-  int x = WindowSize.Width - margin - 3;
+  // The window's width in design units; the repaint places the buttons in pixels.
+  int x = static_cast<int>(std::lround(WindowSize.Width * static_cast<double>(kDesignDpi) / DpiOf(WindowIndex))) -
+          margin - 3;
   std::size_t count = 0;
   auto addButton = [&](int width, int type) {
     x -= width;

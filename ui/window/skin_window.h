@@ -33,6 +33,7 @@ struct SkinOptions {
   int NoDrag = 0;
   int BlendPictureEdges = 1;
   std::optional<RECT> NineSliceRect;  // kept only for a picture-shaped window (FrameStyle 1)
+  std::optional<int> Dpi;  // absent: the DPI the system gives the window (a box takes its owner's)
 };
 
 class SkinWindow : public WindowState {
@@ -59,6 +60,14 @@ class SkinWindow : public WindowState {
                         std::optional<LRESULT> result = std::nullopt);
   void HandleSize(HWND window, int width, int height);
   void HandleTimer(HWND window, WPARAM timerId, LPARAM lParam);
+  // WM_DPICHANGED: a new DPI (not zero, not the one the window has) rescales every control
+  // from its design rectangle, gives the window the suggested rectangle (no smaller than the
+  // minimum track size at the new DPI) and presents the frame rebuilt at the new size. The
+  // resize routine (SetOnResized) is not run for that change of size: the window's design size
+  // is the same, and every control stays at its design rectangle.
+  void HandleDpiChanged(HWND window, int dpi, const RECT* suggested);
+  // The minimum track size in pixels at the window's DPI.
+  POINT MinimumTrackSize() const;
   // A change of the user's settings (WM_SETTINGCHANGE, WM_SYSCOLORCHANGE, WM_THEMECHANGED):
   // the display preferences are asked again, and the frame is rebuilt at once when the
   // change can alter its look (high contrast, system colours, transparency, the theme).
@@ -161,6 +170,8 @@ class SkinWindow : public WindowState {
 
  private:
   unsigned RepaintGeneration = 0;  // counts repaints, so a repaint sees that a later one ran
+  std::optional<int> AttachDpi;    // the DPI Create was given for the next Attach
+  bool ChangingDpi = false;        // the size changes for a new DPI: the controls keep their design places
 
   void CreateCaptionButtons(HWND window, int margin);
   // Offers a key to the application's routine, then (unless it took it) to the focus control.

@@ -20,6 +20,13 @@ namespace {
 constexpr int kCaptionStripHeight = 25;
 // The bits of a WM_SYSCOMMAND that name the command; the low four are the system's own.
 constexpr WPARAM kSystemCommandMask = 0xFFF0;
+// The close effect keeps this margin ring clear, and its zoom reaches this far out.
+constexpr int kCloseEffectRing = 5;
+// The smallest size the user can give a window: 28 per caption button, 11 more for a close
+// button, and 40; 40 high (at 96 DPI).
+constexpr int kMinTrackButtonStep = 28;
+constexpr int kMinTrackCloseExtra = 11;
+constexpr int kMinTrackSpare = 40;
 
 // Widens the SIZE at `data` to the work area of `monitor`.
 BOOL CALLBACK WidenToWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
@@ -125,6 +132,9 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       // With animations off the window just goes.
       if (CloseEffect != 0 && CurrentDisplayPreferences().Animations) PlayCloseEffect(WindowIndex, CloseEffect);
       return FinishMessage(window, message, wParam, lParam);
+    case WM_DPICHANGED_MESSAGE:
+      HandleDpiChanged(window, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return FinishMessage(window, message, wParam, lParam, 0);
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
@@ -136,8 +146,7 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
       info->ptMaxSize = {area.Width, area.Height - 1};
       info->ptMaxPosition = {area.Left, area.Top};
-      info->ptMinTrackSize = {28 * static_cast<int>(CaptionButtons.size()) + ((CaptionFlags & CaptionClose) ? 11 : 0) + 40,
-                              40};
+      info->ptMinTrackSize = MinimumTrackSize();
       return FinishMessage(window, message, wParam, lParam, 0);
     }
     case WM_WINDOWPOSCHANGING: {
@@ -196,7 +205,7 @@ LRESULT SkinWindow::HandleWindowMessage(HWND window, UINT message, WPARAM wParam
       if (!guard.WindowThere()) return FinishMessage(window, message, wParam, lParam);
       const ControlRef target = ControlAt(WindowIndex, hit);
       if (hit == 0) {
-        if (wParam == DblClickMarker && MouseY(lParam) < kCaptionStripHeight && (CaptionFlags & CaptionMaximise)) {
+        if (wParam == DblClickMarker && MouseY(lParam) < ScaleToDpi(kCaptionStripHeight, DpiOf(WindowIndex)) && (CaptionFlags & CaptionMaximise)) {
           SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
           PostMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, 0);
           SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
@@ -305,7 +314,7 @@ void SkinWindow::HandleSize(HWND window, int width, int height) {
   WindowRecord& record = RecordOf(WindowIndex);
   CreateSurface(width, height, record.BackgroundSurface);
   if (record.LayerAlpha != -1) CreateSurface(width, height, record.PresentSurface);
-  if (OnResized) {
+  if (OnResized && !ChangingDpi) {
     const ResizedRoutine routine = OnResized;  // it may replace itself
     const CallOutGuard guard(*this, window);
     CallingOut();
@@ -313,6 +322,13 @@ void SkinWindow::HandleSize(HWND window, int width, int height) {
     if (!guard.WindowThere()) return;
   }
   Repaint(std::nullopt, static_cast<int>(ThemeColour), false);
+}
+
+POINT SkinWindow::MinimumTrackSize() const {
+  const int dpi = DpiOf(WindowIndex);
+  const int width = kMinTrackButtonStep * static_cast<int>(CaptionButtons.size()) +
+                    ((CaptionFlags & CaptionClose) ? kMinTrackCloseExtra : 0) + kMinTrackSpare;
+  return {ScaleToDpi(width, dpi), ScaleToDpi(kMinTrackSpare, dpi)};
 }
 
 void SkinWindow::HandleTimer(HWND window, WPARAM timerId, LPARAM lParam) {
@@ -363,6 +379,9 @@ void PlayCloseEffect(int windowIndex, int effect) {
   skin->Busy = 1;
   const int w = RecordOf(windowIndex).WindowRect.right - RecordOf(windowIndex).WindowRect.left;
   const int h = RecordOf(windowIndex).WindowRect.bottom - RecordOf(windowIndex).WindowRect.top;
+  // The margin ring and the zoom's reach are design values, scaled to the window's DPI.
+  const int dpi = RecordOf(windowIndex).Dpi;
+  const int ring = ScaleToDpi(kCloseEffectRing, dpi);
 
   if (RecordOf(windowIndex).LayerAlpha == -1) {
     // A plain window becomes layered for the effect; the 5-pixel margin ring stays clear.
@@ -371,7 +390,8 @@ void PlayCloseEffect(int windowIndex, int effect) {
     AddWindowStyle(window, WS_EX_LAYERED, true);
     WindowRecord* record = ResolveSkin(window, serial);
     if (!record) return;
-    BlendConstant(record->PresentSurface.Dc, 5, 5, w - 10, h - 10, record->FrameSurface.Dc, 5, 5, w - 10, h - 10, 255);
+    BlendConstant(record->PresentSurface.Dc, ring, ring, w - 2 * ring, h - 2 * ring, record->FrameSurface.Dc, ring,
+                  ring, w - 2 * ring, h - 2 * ring, 255);
     record->LayerAlpha = 255;
   }
   // The effect starts from what the window shows: opaque when the settings made it so.
@@ -396,12 +416,12 @@ void PlayCloseEffect(int windowIndex, int effect) {
     int n = 0;
     for (int i = 1; i <= 20; ++i) {
       clear();
-      const double s = 1.5 * i;
+      const double s = 1.5 * i * dpi / static_cast<double>(kDesignDpi);
       const int alpha = a - step2 * (i - 1);
-      if (s - 5 > 1e-7) {
-        n += 2;
-        const int d = n / 2 - 5;
-        BlendConstant(scratch.Dc, d, d, w + 10 - n, h + 10 - n, present, 0, 0, w, h, alpha);
+      if (s - ring > 1e-7) {
+        n += ScaleHairline(2, dpi);
+        const int d = n / 2 - ring;
+        BlendConstant(scratch.Dc, d, d, w + 2 * ring - n, h + 2 * ring - n, present, 0, 0, w, h, alpha);
       } else {
         const int d = static_cast<int>(-s / 2);
         BlendConstant(scratch.Dc, d, d, static_cast<int>(w + s), static_cast<int>(h + s), present, 0, 0, w, h, alpha);

@@ -19,11 +19,15 @@ constexpr int kShowSteps = 25;
 
 void SkinWindow::LayoutCaptionButtons(int margin) {
   if (CaptionFlags == 0) return;
-  int x = WindowSize.Width - margin - 3;
-  if (CaptionFlags & CaptionClose) x -= kCloseButtonExtra;
+  // Anchored to the right edge in pixels: each button's left edge is the window's width less
+  // the scaled design distance from the right edge.
+  const int dpi = DpiOf(WindowIndex);
+  int fromRight = margin + 3;
+  if (CaptionFlags & CaptionClose) fromRight += kCloseButtonExtra;
   for (auto& button : CaptionButtons) {
-    x -= kCaptionButtonStep;
-    button->Move(static_cast<float>(x), static_cast<float>(margin + 1));
+    fromRight += kCaptionButtonStep;
+    button->MoveInPixels(static_cast<float>(WindowSize.Width - ScaleToDpi(fromRight, dpi)),
+                         static_cast<float>(ScaleToDpi(margin + 1, dpi)));
   }
 }
 

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The real program started under a system DPI other than 96: in a Wine prefix whose
+# HKCU\Control Panel\Desktop\LogPixels is 120, 144 or 192 (Wine reports it to every process
+# through every routine, and reads it when its server starts), the main window comes up at
+# the design size 289 x 206 scaled with MulDiv(design, dpi, 96).
+#
+#   tests/startup_dpi_test.sh EXE [DPI...]     (default DPIs: 120 144 192)
+#
+# Each DPI has a prefix of its own under build/, made once. MORVANE_WINE picks the Wine
+# (8: the host's 64-bit one; 32: the project's 32-bit userland, for the shipped exe).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+shift
+dpis=("$@")
+[ ${#dpis[@]} -gt 0 ] || dpis=(120 144 192)
+# An X server of its own: another program's window named "Morvane" on a shared display must
+# not be taken for this one.
+for n in $(seq 150 199); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=":$n"
+  break
+done
+trap '[ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+failures=0
+for dpi in "${dpis[@]}"; do
+  export WINEPREFIX=$root/build/wineprefix-dpi$dpi-${MORVANE_WINE:-8}
+  unset MORVANE_PREFIX_WINE
+  # shellcheck source=../scripts/wine-env.sh
+  source "$root/scripts/wine-env.sh"
+  wine_prefix_ready test
+  "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+  "$WINE64" "$exe" >/dev/null 2>&1 &
+  started=$!
+  want_w=$(((289 * dpi + 48) / 96))
+  want_h=$(((206 * dpi + 48) / 96))
+  geometry=""
+  for _ in $(seq 1 300); do
+    id=$(xdotool search --name '^Morvane$' 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      # A window found while it is still being made may not have its size yet: the last
+      # size seen counts when the time is up.
+      geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/ *Geometry: //p')
+      [ "$geometry" = "${want_w}x${want_h}" ] && break
+    fi
+    sleep 0.2
+  done
+  if [ "$geometry" = "${want_w}x${want_h}" ]; then
+    echo "LogPixels $dpi: the main window is $geometry"
+    # For review by eye: MORVANE_DPI_SCREENSHOTS=<folder> keeps the screen (Xvfb has no
+    # compositor: the shadow shows black).
+    if [ -n "${MORVANE_DPI_SCREENSHOTS:-}" ]; then
+      sleep 2
+      import -window root "$MORVANE_DPI_SCREENSHOTS/startup-$dpi-${MORVANE_WINE:-8}.png"
+    fi
+  else
+    echo "FAIL: LogPixels $dpi: the main window is '${geometry:-not found}', expected ${want_w}x${want_h}"
+    failures=$((failures + 1))
+  fi
+  "$WINESERVER" -k 2>/dev/null || true
+  wait "$started" 2>/dev/null || true
+done
+[ "$failures" = 0 ]
