@@ -13,6 +13,7 @@
 #include "app/message_box/message_box_objects.h"
 #include "app/program_main.h"
 #include "tests/support/accessible_client.h"
+#include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/engine/dpi_scale.h"
@@ -85,13 +86,23 @@ class DisplayScaleTest : public testing::Test {
 }  // namespace
 
 TEST_F(DisplayScaleTest, LayoutAfterAChangeIsTheDesignScaled) {
+  GraphicsRecorder recorder;
+  // From 192 first, so that every row, 96 too, is a change.
+  SendDpiChanged(window_, 192, SuggestedRect(192));
   for (int dpi : kDpis) {
     SCOPED_TRACE(dpi);
+    recorder.Clear();
     SendDpiChanged(window_, dpi, SuggestedRect(dpi));
     const RECT suggested = SuggestedRect(dpi);
     EXPECT_TRUE(SameRect(WindowRectOf(window_), suggested));
     const int W = S(kMainWindowWidth, dpi);
     const int H = S(kMainWindowHeight, dpi);
+    // What reaches the screen is the new frame at the new size: a stale surface would show
+    // the old size in the rectangle just set.
+    ASSERT_FALSE(recorder.Updates.empty());
+    EXPECT_EQ(recorder.Updates.back().Window, window_);
+    EXPECT_EQ(recorder.Updates.back().Size.cx, W);
+    EXPECT_EQ(recorder.Updates.back().Size.cy, H);
     EXPECT_EQ(MainSkin->WindowSize.Width, W);
     EXPECT_EQ(MainSkin->WindowSize.Height, H);
     EXPECT_EQ(RecordOf(WindowIndexOf(window_)).Dpi, dpi);
