@@ -2,16 +2,19 @@
 # The real program started under a system DPI other than 96: in a Wine prefix whose
 # HKCU\Control Panel\Desktop\LogPixels is 120, 144 or 192 (Wine reports it to every process
 # through every routine, and reads it when its server starts), the main window comes up at
-# the design size 289 x 206 scaled with MulDiv(design, dpi, 96).
+# the design size 289 x 206 scaled with MulDiv(design, dpi, 96). Then READER, another process
+# in the same prefix, reads the window as a screen reader does: the repair button and the
+# caption buttons give their rectangles on the screen in pixels, scaled the same way.
 #
-#   tests/startup_dpi_test.sh EXE [DPI...]     (default DPIs: 120 144 192)
+#   tests/startup_dpi_test.sh EXE READER [DPI...]     (default DPIs: 120 144 192)
 #
 # Each DPI has a prefix of its own under build/, made once. MORVANE_WINE picks the Wine
 # (8: the host's 64-bit one; 32: the project's 32-bit userland, for the shipped exe).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-shift
+reader=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+shift 2
 dpis=("$@")
 [ ${#dpis[@]} -gt 0 ] || dpis=(120 144 192)
 # An X server of its own: another program's window named "Morvane" on a shared display must
@@ -57,6 +60,22 @@ for dpi in "${dpis[@]}"; do
     if [ -n "${MORVANE_DPI_SCREENSHOTS:-}" ]; then
       sleep 2
       import -window root "$MORVANE_DPI_SCREENSHOTS/startup-$dpi-${MORVANE_WINE:-8}.png"
+    fi
+    # The window may be up before its controls answer: the last reading counts when the time
+    # is up (exit code 2: not there yet).
+    read_status=2
+    for _ in $(seq 1 25); do
+      read_status=0
+      reading=$("$WINE64" "$reader" "$dpi" 2>/dev/null | tr -d '\r') || read_status=$?
+      [ "$read_status" != 2 ] && break
+      sleep 0.2
+    done
+    if [ "$read_status" = 0 ]; then
+      echo "LogPixels $dpi: the accessible rectangles are the scaled ones"
+    else
+      echo "FAIL: LogPixels $dpi: the accessible rectangles, read from another process:"
+      echo "$reading" | sed 's/^/  /'
+      failures=$((failures + 1))
     fi
   else
     echo "FAIL: LogPixels $dpi: the main window is '${geometry:-not found}', expected ${want_w}x${want_h}"
