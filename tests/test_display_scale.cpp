@@ -16,6 +16,8 @@
 #include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
+#include "ui/controls/skin_button.h"
+#include "ui/controls/skin_label.h"
 #include "ui/engine/dpi_scale.h"
 #include "ui/engine/gdip_font.h"
 #include "ui/engine/text_codec.h"
@@ -161,18 +163,36 @@ TEST_F(DisplayScaleTest, HitTestsFollowTheScaledEdges) {
 }
 
 TEST_F(DisplayScaleTest, FontsAreScaledPixelSizesAndTheLineBoxGrows) {
+  // Fonts the program sizes itself: a bold button font of 16 px and a label font of 9 px.
+  SkinButton ownButton;
+  ownButton.Create(window_, "own", 20, 20, 80, 24, {.FontSize = 16.0f, .FontStyle = FontStyleBold});
+  SkinLabel ownLabel;
+  ownLabel.Create(window_, "own", 20, 50, 80, 24, {.FontSize = 9.0f});
+  GpFont* const ownButtonDesign = ownButton.GetFont();
+  auto expectFont = [](GpFont* font, int size, int style, const char* what) {
+    ASSERT_NE(font, nullptr) << what;
+    REAL got = 0;
+    GdipGetFontSize(font, &got);
+    EXPECT_EQ(got, static_cast<REAL>(size)) << what;
+    Unit unit = UnitWorld;
+    GdipGetFontUnit(font, &unit);
+    EXPECT_EQ(unit, UnitPixel) << what;
+    INT gotStyle = -1;
+    GdipGetFontStyle(font, &gotStyle);
+    EXPECT_EQ(gotStyle, style) << what;
+  };
   float previousHeight = 0;
   for (int dpi : kDpis) {
     SCOPED_TRACE(dpi);
     SendDpiChanged(window_, dpi, SuggestedRect(dpi));
     GpFont* font = RepairButton->GetFont();
+    expectFont(font, S(12, dpi), FontStyleRegular, "default font");
+    expectFont(ownButton.GetFont(), S(16, dpi), FontStyleBold, "button's own font");
+    expectFont(ownLabel.GetFont(), S(9, dpi), FontStyleRegular, "label's own font");
+    if (dpi == 96) {
+      EXPECT_EQ(ownButton.GetFont(), ownButtonDesign) << "at 96 the font given itself";
+    }
     ASSERT_NE(font, nullptr);
-    REAL size = 0;
-    GdipGetFontSize(font, &size);
-    EXPECT_EQ(size, static_cast<REAL>(S(12, dpi)));
-    Unit unit = UnitWorld;
-    GdipGetFontUnit(font, &unit);
-    EXPECT_EQ(unit, UnitPixel);
     EXPECT_EQ(InfoLabel->GetFont(), font);  // one default font per DPI
     RectF box = MakeRectF(0, 0, 0, 0);
     ASSERT_TRUE(MeasureText(RecordOf(WindowIndexOf(window_)).FrameSurface.Graphics, AnsiToWide("一键定位", CP_ACP),

@@ -52,7 +52,10 @@ std::string SkinButton::AccessibleShortcut() const {
   return std::string("Alt+") + static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key);
 }
 
-GpFont* SkinButton::GetFont() const { return OwnFont ? OwnFont.Get() : DefaultFontAt(DpiOf(WindowIndex)); }
+GpFont* SkinButton::GetFont() const {
+  const int dpi = DpiOf(WindowIndex);
+  return OwnFont ? OwnFont.At(dpi) : DefaultFontAt(dpi);
+}
 
 int SkinButton::Create(HWND host, std::string_view caption, int x, int y, int width, int height,
                        const ButtonOptions& options) {

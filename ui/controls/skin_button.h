@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ui/controls/skin_control.h"
+#include "ui/engine/dpi_scaled_font.h"
 #include "ui/engine/gdip_font.h"
 #include "ui/engine/gdip_image.h"
 #include "ui/engine/gdiplus_api.h"
@@ -22,7 +23,7 @@ inline constexpr int kButtonFadeStart = 204;
 struct ButtonOptions {
   std::optional<ARGB> TextColour;       // black alpha 210
   std::optional<std::string> FontName;  // with size and style absent too: the default font
-  std::optional<float> FontSize;        // 12
+  std::optional<float> FontSize;        // 12, pixels at 96 DPI (scaled to the window's DPI)
   std::optional<int> FontStyle;         // 0, regular
   std::optional<int> TextEffect;        // none
   std::optional<int> Rounded;           // the host window's frame style (0: square corners)
@@ -60,7 +61,7 @@ class SkinButton : public SkinControl {
   long AccessibleRole() const override;
   std::string AccessibleShortcut() const override;
 
-  // The default font, or the button's own.
+  // The default font, or the button's own, at the window's DPI.
   GpFont* GetFont() const;
   bool HasOwnFont() const { return static_cast<bool>(OwnFont); }
   ARGB GetTextColour() const { return TextColour; }
@@ -77,7 +78,7 @@ class SkinButton : public SkinControl {
   int LastMessage = 0;  // the last of WM_PAINT and the left-button mouse messages drawn
   GdipImage Icon;       // no picture is ever loaded into it: nothing is drawn for it
   std::string CaptionText;
-  GdipFont OwnFont;  // empty: the default font
+  DpiScaledFont OwnFont;  // empty: the default font
   int TextEffect = 0;
   int FadeLevel = 0;
   ARGB TextColour = 0xD2000000u;  // black alpha 210

@@ -23,7 +23,10 @@ ARGB GradientColour(ARGB value) { return value == LabelTransparentColour ? Colou
 
 }  // namespace
 
-GpFont* SkinLabel::GetFont() const { return OwnFont ? OwnFont.Get() : DefaultFontAt(DpiOf(WindowIndex)); }
+GpFont* SkinLabel::GetFont() const {
+  const int dpi = DpiOf(WindowIndex);
+  return OwnFont ? OwnFont.At(dpi) : DefaultFontAt(dpi);
+}
 
 int SkinLabel::Create(HWND host, const std::string& text, int x, int y, int width, int height,
                       const LabelOptions& options) {

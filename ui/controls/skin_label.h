@@ -9,6 +9,7 @@
 
 #include "ui/controls/skin_control.h"
 #include "ui/engine/display_preferences.h"
+#include "ui/engine/dpi_scaled_font.h"
 #include "ui/engine/gdip_font.h"
 #include "ui/engine/gdiplus_api.h"
 #include "ui/render/text_drawing.h"
@@ -26,7 +27,7 @@ struct LabelOptions {
   std::optional<ARGB> GradientStart;   // LabelTransparentColour
   std::optional<ARGB> GradientEnd;     // LabelTransparentColour
   std::optional<std::string> FontName; // with size and style absent too: the default font
-  std::optional<float> FontSize;       // 12
+  std::optional<float> FontSize;       // 12, pixels at 96 DPI (scaled to the window's DPI)
   std::optional<int> FontStyle;        // 0, regular
   std::optional<int> Alignment;        // AlignNearCentred
   std::optional<int> FormatFlags;      // StringFormatFlagsNoWrap
@@ -71,7 +72,7 @@ class SkinLabel : public SkinControl {
 
   // The colour the text was last drawn in (automatic contrast rewrites it at every paint).
   ARGB GetTextColour() const { return TextColour; }
-  // The default font, or the label's own.
+  // The default font, or the label's own, at the window's DPI.
   GpFont* GetFont() const;
   bool HasOwnFont() const { return static_cast<bool>(OwnFont); }
 
@@ -80,7 +81,7 @@ class SkinLabel : public SkinControl {
   void PaintHighContrast(GpGraphics* graphics, const HighContrastColours& colours);
 
   std::string LabelText;
-  GdipFont OwnFont;  // empty: the default font
+  DpiScaledFont OwnFont;  // empty: the default font
   int Alignment = AlignNearCentred;
   int FormatFlags = StringFormatFlagsNoWrap;
   int Trimming = 0;

@@ -45,16 +45,22 @@ GpFont* DefaultFontAt(int dpi) {
   for (const ScaledFont& kept : fonts) {
     if (kept.Dpi == dpi && kept.From == DefaultFont) return kept.Font;
   }
-  const REAL size = static_cast<REAL>(ScaleToDpi(static_cast<int>(kDefaultFontSize), dpi));
-  GpFontFamily* family = nullptr;
-  if (GdipGetFamily(DefaultFont, &family) != Ok || !family) return DefaultFont;
-  const FontFamilyOwner owned{family};
-  INT style = FontStyleRegular;
-  GdipGetFontStyle(DefaultFont, &style);
-  GpFont* font = FontFromFamily(owned, size, style);
+  GpFont* font = CreateScaledFont(DefaultFont, dpi);
   if (!font) return DefaultFont;
   fonts.push_back({dpi, DefaultFont, font});
   return font;
+}
+
+GpFont* CreateScaledFont(GpFont* design, int dpi) {
+  if (!design) return nullptr;
+  REAL size = 0;
+  if (GdipGetFontSize(design, &size) != Ok) return nullptr;
+  GpFontFamily* family = nullptr;
+  if (GdipGetFamily(design, &family) != Ok || !family) return nullptr;
+  const FontFamilyOwner owned{family};
+  INT style = FontStyleRegular;
+  GdipGetFontStyle(design, &style);
+  return FontFromFamily(owned, ScaleToDpiF(size, dpi), style);
 }
 
 std::vector<std::string> DefaultFontCandidates() { return {kSongTi, GetSystemUiFontFace(CaptionFont)}; }

@@ -17,6 +17,10 @@ GpFont* CreateDefaultFont();
 // below), else a font of its family and style at the scaled pixel size (12 px is 15, 18 and
 // 24 px at 120, 144 and 192), made once per DPI and kept as long as the default font.
 GpFont* DefaultFontAt(int dpi);
+// A new font of `design`'s family and style at its pixel size scaled to `dpi` (ScaleToDpiF:
+// whole sizes as MulDiv(size, dpi, 96)); the caller owns it. None when `design` is none or
+// the font cannot be made.
+GpFont* CreateScaledFont(GpFont* design, int dpi);
 // "宋体", then the system's caption face.
 std::vector<std::string> DefaultFontCandidates();
 // A 12 px regular font from the first of `faces` GDI+ knows; none when none does.
