@@ -22,11 +22,6 @@ constexpr int kCaptionStripHeight = 25;
 constexpr WPARAM kSystemCommandMask = 0xFFF0;
 // The close effect keeps this margin ring clear, and its zoom reaches this far out.
 constexpr int kCloseEffectRing = 5;
-// The smallest size the user can give a window: 28 per caption button, 11 more for a close
-// button, and 40; 40 high (at 96 DPI).
-constexpr int kMinTrackButtonStep = 28;
-constexpr int kMinTrackCloseExtra = 11;
-constexpr int kMinTrackSpare = 40;
 
 // Widens the SIZE at `data` to the work area of `monitor`.
 BOOL CALLBACK WidenToWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
@@ -322,13 +317,6 @@ void SkinWindow::HandleSize(HWND window, int width, int height) {
     if (!guard.WindowThere()) return;
   }
   Repaint(std::nullopt, static_cast<int>(ThemeColour), false);
-}
-
-POINT SkinWindow::MinimumTrackSize() const {
-  const int dpi = DpiOf(WindowIndex);
-  const int width = kMinTrackButtonStep * static_cast<int>(CaptionButtons.size()) +
-                    ((CaptionFlags & CaptionClose) ? kMinTrackCloseExtra : 0) + kMinTrackSpare;
-  return {ScaleToDpi(width, dpi), ScaleToDpi(kMinTrackSpare, dpi)};
 }
 
 void SkinWindow::HandleTimer(HWND window, WPARAM timerId, LPARAM lParam) {
