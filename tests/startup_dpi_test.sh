@@ -11,6 +11,8 @@
 # Each DPI has a prefix of its own under build/, made once. MORVANE_WINE picks the Wine
 # (8: the host's 64-bit one; 32: the project's 32-bit userland, for the shipped exe).
 set -euo pipefail
+# Whatever ends the script early says where.
+trap 'echo "startup_dpi_test.sh: line $LINENO: $BASH_COMMAND failed" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 reader=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -34,8 +36,23 @@ for dpi in "${dpis[@]}"; do
   unset MORVANE_PREFIX_WINE
   # shellcheck source=../scripts/wine-env.sh
   source "$root/scripts/wine-env.sh"
-  wine_prefix_ready test
-  "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  # The prefix helpers are written for shells without errexit: a step of theirs that only
+  # waits (a server already gone) must not end this script. Whether they did their work is
+  # checked instead.
+  wine_prefix_ready test || true
+  if [ ! -f "$WINEPREFIX/.morvane-ready-test-${MORVANE_WINE:-8}-3" ]; then
+    echo "FAIL: LogPixels $dpi: the prefix $WINEPREFIX could not be made"
+    failures=$((failures + 1))
+    continue
+  fi
+  set_dpi() {
+    "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  }
+  if ! set_dpi && ! set_dpi; then
+    echo "FAIL: LogPixels $dpi: could not set LogPixels in $WINEPREFIX"
+    failures=$((failures + 1))
+    continue
+  fi
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
   "$WINE64" "$exe" >/dev/null 2>&1 &
