@@ -14,6 +14,7 @@
 #include "app/program_main.h"
 #include "tests/support/accessible_client.h"
 #include "tests/support/graphics_recorder.h"
+#include "tests/support/main_window_fixture.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/controls/skin_button.h"
@@ -69,16 +70,12 @@ class DisplayScaleTest : public testing::Test {
  protected:
   void SetUp() override {
     EnsureEngineStarted();
-    ConstructGlobals();
-    window_ = CreateMainWindow();
+    window_ = OpenMainWindowAsAtStart();
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    PumpMessages();
     MainSkin->SetOnFramePainted([this](HWND, GpGraphics*, HDC, int, int) { ++repaints_; });
   }
   void TearDown() override {
-    if (IsWindow(window_)) DestroyWindow(window_);
-    ReleaseGlobals();
+    CloseMainWindowAsAtExit(window_);
   }
 
   HWND window_ = nullptr;

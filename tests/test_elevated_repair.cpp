@@ -24,8 +24,9 @@
 #include "app/repair/repair_only_main.h"
 #include "app/repair_message.h"
 #include "tests/support/file_association.h"
-#include "tests/support/program_process.h"
+#include "tests/support/main_window_fixture.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/program_process.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/engine/engine_globals.h"
@@ -266,11 +267,8 @@ class ElevatedRepairTest : public testing::Test {
     ASSERT_TRUE(CreateDirectoryA(localAppData_.c_str(), nullptr));
     SetEnvironmentVariableA("LOCALAPPDATA", localAppData_.c_str());
 
-    ConstructGlobals();
-    window_ = CreateMainWindow();
+    window_ = OpenMainWindowAsAtStart();
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    PumpMessages();
   }
 
   void TearDown() override {
@@ -282,8 +280,7 @@ class ElevatedRepairTest : public testing::Test {
     writer::OpenInPlace = original_.Open;
     writer::Move = original_.Move;
     SetEnvironmentVariableA("LOCALAPPDATA", nullptr);
-    if (IsWindow(window_)) DestroyWindow(window_);
-    ReleaseGlobals();
+    CloseMainWindowAsAtExit(window_);
   }
 
   std::string LinkIni() const { return ide_ + "tools\\link.ini"; }

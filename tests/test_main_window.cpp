@@ -19,6 +19,7 @@
 #include "app/program_main.h"
 #include "app/repair/link_ini_text.h"
 #include "app/repair_message.h"
+#include "tests/support/main_window_fixture.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
@@ -122,11 +123,8 @@ class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     EnsureEngineStarted();
-    ConstructGlobals();
-    window_ = CreateMainWindow();
+    window_ = OpenMainWindowAsAtStart();
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    PumpMessages();
     dialog = DialogScript{};
     seenBox = SeenBox{};
     background_picker_detail::OpenDialog = ScriptedDialog;
@@ -143,8 +141,7 @@ class MainWindowTest : public testing::Test {
     RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
     if (classes_) RegCloseKey(classes_);
     SHDeleteKeyA(HKEY_CURRENT_USER, keyPath_.c_str());
-    if (IsWindow(window_)) DestroyWindow(window_);
-    ReleaseGlobals();
+    CloseMainWindowAsAtExit(window_);
   }
 
   // While on, HKEY_CLASSES_ROOT is a scratch key, where the repair finds no association or

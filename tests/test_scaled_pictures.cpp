@@ -8,6 +8,7 @@
 
 #include "app/app_globals.h"
 #include "app/program_main.h"
+#include "tests/support/main_window_fixture.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/controls/control_paint.h"
@@ -126,15 +127,11 @@ class ScaledShadowTest : public testing::Test {
  protected:
   void SetUp() override {
     EnsureEngineStarted();
-    ConstructGlobals();
-    window_ = CreateMainWindow();
+    window_ = OpenMainWindowAsAtStart();
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    PumpMessages();
   }
   void TearDown() override {
-    if (IsWindow(window_)) DestroyWindow(window_);
-    ReleaseGlobals();
+    CloseMainWindowAsAtExit(window_);
   }
   HWND window_ = nullptr;
 };
