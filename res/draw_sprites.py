@@ -340,23 +340,17 @@ def glyph_box(cx, cy, pad=7):
     return (cx - pad, cy - pad, cx + pad, cy + pad)
 
 
-def draw_frame(cv, ox, fw, glyph_fn, plate=None, shadow_alpha=0.38):
-    cx, cy = fw / 2.0, (CAP_TOP + CAP_BOTTOM) / 2.0
-    if plate is not None:
-        rgb, a = plate
-        cv.fill(rrect(ox, CAP_TOP, ox + fw, CAP_BOTTOM, 2.0), (ox, CAP_TOP, ox + fw, CAP_BOTTOM), rgb, a)
-    shape = glyph_fn(ox, cx, cy)
-    box = glyph_box(ox + cx, cy)
-    m = cv.mask(shape, box)
-    # soft dark halo: 3x3 binomial blur of the glyph coverage, kept inside the frame
+def blend_halo_and_glyph(cv, m, ox, fw, halo_rows, height, shadow_alpha):
+    """The glyph coverage `m` in white over a soft dark halo: a 3x3 binomial blur of the
+    coverage on `halo_rows`, kept inside the frame (columns ox..ox+fw, rows 0..height)."""
     w = cv.w
     k = ((1, 2, 1), (2, 4, 2), (1, 2, 1))
-    for y in range(CAP_TOP, CAP_BOTTOM):
+    for y in halo_rows:
         for x in range(ox, ox + fw):
             s = 0.0
             for j in (-1, 0, 1):
                 yy = y + j
-                if not (0 <= yy < cv.h):
+                if not (0 <= yy < height):
                     continue
                 for i in (-1, 0, 1):
                     xx = x + i
@@ -365,11 +359,22 @@ def draw_frame(cv, ox, fw, glyph_fn, plate=None, shadow_alpha=0.38):
             s /= 16.0
             if s > 0:
                 cv.blend(x, y, BLACK, min(1.0, s * 1.6) * shadow_alpha)
-    for y in range(cv.h):
+    for y in range(height):
         for x in range(ox, ox + fw):
             c = m[y * w + x]
             if c:
                 cv.blend(x, y, WHITE, c)
+
+
+def draw_frame(cv, ox, fw, glyph_fn, plate=None, shadow_alpha=0.38):
+    cx, cy = fw / 2.0, (CAP_TOP + CAP_BOTTOM) / 2.0
+    if plate is not None:
+        rgb, a = plate
+        cv.fill(rrect(ox, CAP_TOP, ox + fw, CAP_BOTTOM, 2.0), (ox, CAP_TOP, ox + fw, CAP_BOTTOM), rgb, a)
+    shape = glyph_fn(ox, cx, cy)
+    box = glyph_box(ox + cx, cy)
+    m = cv.mask(shape, box)
+    blend_halo_and_glyph(cv, m, ox, fw, range(CAP_TOP, CAP_BOTTOM), cv.h, shadow_alpha)
 
 
 def caption_buttons(path):
@@ -488,27 +493,7 @@ def draw_scaled_frame(cv, ox, fw, fh, k, glyph_fn, plate, shadow_alpha):
     shape = glyph_fn(ox, cx, cy)
     pad = math.ceil(7 * k) + 1
     m = cv.mask(shape, (ox + cx - pad, cy - pad, ox + cx + pad, cy + pad))
-    w = cv.w
-    kernel = ((1, 2, 1), (2, 4, 2), (1, 2, 1))
-    for y in range(0, fh):
-        for x in range(ox, ox + fw):
-            acc = 0.0
-            for j in (-1, 0, 1):
-                yy = y + j
-                if not (0 <= yy < fh):
-                    continue
-                for i in (-1, 0, 1):
-                    xx = x + i
-                    if ox <= xx < ox + fw:
-                        acc += m[yy * w + xx] * kernel[j + 1][i + 1]
-            acc /= 16.0
-            if acc > 0:
-                cv.blend(x, y, BLACK, min(1.0, acc * 1.6) * shadow_alpha)
-    for y in range(fh):
-        for x in range(ox, ox + fw):
-            c = m[y * w + x]
-            if c:
-                cv.blend(x, y, WHITE, c)
+    blend_halo_and_glyph(cv, m, ox, fw, range(0, fh), fh, shadow_alpha)
 
 
 def caption_buttons_scaled(path, percent):
