@@ -63,9 +63,12 @@ for dpi in "${dpis[@]}"; do
   for _ in $(seq 1 300); do
     id=$(xdotool search --name '^Morvane$' 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then
-      # A window found while it is still being made may not have its size yet: the last
-      # size seen counts when the time is up.
-      geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/ *Geometry: //p')
+      # A window found while it is still being made may not have its size yet, and Wine
+      # remakes the X window of a window that turns layered, so the one found may be gone
+      # before its size is asked: the next round looks again. The last size seen counts
+      # when the time is up.
+      geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/ *Geometry: //p') ||
+        geometry=""
       [ "$geometry" = "${want_w}x${want_h}" ] && break
     fi
     sleep 0.2
