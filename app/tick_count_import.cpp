@@ -7,17 +7,15 @@
 // on from GetTickCount, carrying its wrap-arounds. Linked into the shipped program only.
 #include <windows.h>
 
+#include "ui/engine/system_routine.h"
+
 #if defined(__i386__)
 
 namespace {
 
 ULONGLONG WINAPI TickCount64() {
   using Routine = ULONGLONG(WINAPI*)();
-  static const Routine system = [] {
-    HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
-    return kernel32 ? reinterpret_cast<Routine>(reinterpret_cast<void*>(GetProcAddress(kernel32, "GetTickCount64")))
-                    : nullptr;
-  }();
+  static const Routine system = FindLoadedRoutine<Routine>("kernel32.dll", "GetTickCount64");
   if (system) return system();
   // One thread at a time calls this in practice; a lost race only repeats a wrap count.
   static DWORD last = 0;

@@ -1,6 +1,7 @@
 #include "app/repair/file_identity.h"
 
 #include "app/repair/ide_command.h"
+#include "ui/engine/system_routine.h"
 #include "ui/engine/win32_owners.h"
 
 namespace {
@@ -8,8 +9,7 @@ namespace {
 using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
 
 FinalPathCall FinalPathQuery() {
-  static const auto query = reinterpret_cast<FinalPathCall>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+  static const auto query = FindLoadedRoutine<FinalPathCall>("kernel32.dll", "GetFinalPathNameByHandleA");
   return query;
 }
 

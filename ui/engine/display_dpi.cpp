@@ -2,6 +2,7 @@
 
 #include "ui/engine/dpi_scale.h"
 #include "ui/engine/system_dll.h"
+#include "ui/engine/system_routine.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ const HANDLE kAwarenessContextPerMonitor = reinterpret_cast<HANDLE>(static_cast<
 constexpr int kProcessPerMonitorDpiAware = 2;
 constexpr int kMonitorDpiEffective = 0;
 
-template <typename Fn>
-Fn Lookup(HMODULE module, const char* name) {
-  if (!module) return nullptr;
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 struct DpiRoutines {
   GetDpiForWindowFn GetDpiForWindow = nullptr;
   GetSystemMetricsForDpiFn GetSystemMetricsForDpi = nullptr;
@@ -40,14 +35,14 @@ const DpiRoutines& Routines() {
   static const DpiRoutines routines = [] {
     DpiRoutines found;
     HMODULE user32 = GetModuleHandleA("user32.dll");
-    found.GetDpiForWindow = Lookup<GetDpiForWindowFn>(user32, "GetDpiForWindow");
-    found.GetSystemMetricsForDpi = Lookup<GetSystemMetricsForDpiFn>(user32, "GetSystemMetricsForDpi");
+    found.GetDpiForWindow = FindRoutine<GetDpiForWindowFn>(user32, "GetDpiForWindow");
+    found.GetSystemMetricsForDpi = FindRoutine<GetSystemMetricsForDpiFn>(user32, "GetSystemMetricsForDpi");
     found.SetProcessDpiAwarenessContext =
-        Lookup<SetProcessDpiAwarenessContextFn>(user32, "SetProcessDpiAwarenessContext");
-    found.SetProcessDPIAware = Lookup<SetProcessDPIAwareFn>(user32, "SetProcessDPIAware");
+        FindRoutine<SetProcessDpiAwarenessContextFn>(user32, "SetProcessDpiAwarenessContext");
+    found.SetProcessDPIAware = FindRoutine<SetProcessDPIAwareFn>(user32, "SetProcessDPIAware");
     HMODULE shcore = LoadSystemDll("shcore.dll");
-    found.GetDpiForMonitor = Lookup<GetDpiForMonitorFn>(shcore, "GetDpiForMonitor");
-    found.SetProcessDpiAwareness = Lookup<SetProcessDpiAwarenessFn>(shcore, "SetProcessDpiAwareness");
+    found.GetDpiForMonitor = FindRoutine<GetDpiForMonitorFn>(shcore, "GetDpiForMonitor");
+    found.SetProcessDpiAwareness = FindRoutine<SetProcessDpiAwarenessFn>(shcore, "SetProcessDpiAwareness");
     return found;
   }();
   return routines;

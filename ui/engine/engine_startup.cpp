@@ -9,6 +9,7 @@
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
 #include "ui/engine/skin_class.h"
+#include "ui/engine/system_routine.h"
 
 int EngineStartup() {
   EngineInitialise(1);
@@ -40,11 +41,9 @@ void EngineInitialise(int gdiplusVersion) {
 int ReadOsMajorVersion() {
   // RtlGetVersion is not subject to the manifest-based version lie of GetVersionEx.
   using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-  if (HMODULE ntdll = GetModuleHandleA("ntdll.dll")) {
-    auto getVersion = reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    if (getVersion && getVersion(&info) == 0) return static_cast<int>(info.dwMajorVersion);
-  }
+  const auto getVersion = FindLoadedRoutine<RtlGetVersionFn>("ntdll.dll", "RtlGetVersion");
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (getVersion && getVersion(&info) == 0) return static_cast<int>(info.dwMajorVersion);
   return 0;
 }

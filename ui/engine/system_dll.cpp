@@ -1,17 +1,16 @@
 #include "ui/engine/system_dll.h"
 
+#include "ui/engine/system_routine.h"
+
 #include <cstring>
 #include <string>
 
 namespace {
 
-// LOAD_LIBRARY_SEARCH_SYSTEM32: XP's headers lack it.
-constexpr DWORD kSearchSystemFolderOnly = 0x00000800;
-
 // The LOAD_LIBRARY_SEARCH_* flags are known where AddDllDirectory is (Windows 8, and
 // Windows 7 and Vista with their update); elsewhere LoadLibraryEx refuses them.
 bool SearchFlagsKnown() {
-  static const bool known = GetProcAddress(GetModuleHandleA("kernel32.dll"), "AddDllDirectory") != nullptr;
+  static const bool known = FindLoadedRoutine<FARPROC>("kernel32.dll", "AddDllDirectory") != nullptr;
   return known;
 }
 

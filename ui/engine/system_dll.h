@@ -10,3 +10,6 @@
 // Common Controls 6, the XP family's GDI+), else by its full path in the system folder.
 // Null when it cannot be loaded (GetLastError says why) or `name` holds a path.
 HMODULE LoadSystemDll(const char* name);
+
+// LOAD_LIBRARY_SEARCH_SYSTEM32: XP's headers lack it.
+constexpr DWORD kSearchSystemFolderOnly = 0x00000800;

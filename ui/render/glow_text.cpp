@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/engine/system_dll.h"
+#include "ui/engine/system_routine.h"
 #include "ui/engine/text_codec.h"
 #include "ui/engine/win32_owners.h"
 #include "ui/render/rect_conversions.h"
@@ -48,9 +49,7 @@ using DrawThemeTextExRoutine = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCWSTR, 
 DrawThemeTextExRoutine FindDrawThemeTextEx() {
   HMODULE uxtheme = GetModuleHandleA("uxtheme.dll");
   if (!uxtheme) uxtheme = LoadSystemDll("uxtheme.dll");
-  if (!uxtheme) return nullptr;
-  return reinterpret_cast<DrawThemeTextExRoutine>(
-      reinterpret_cast<void*>(GetProcAddress(uxtheme, "DrawThemeTextEx")));
+  return FindRoutine<DrawThemeTextExRoutine>(uxtheme, "DrawThemeTextEx");
 }
 
 }  // namespace

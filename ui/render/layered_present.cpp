@@ -1,5 +1,7 @@
 #include "ui/render/layered_present.h"
 
+#include "ui/engine/system_routine.h"
+
 AlphaBlendFunction AlphaBlendCall = AlphaBlend;
 UpdateLayeredFunction UpdateLayeredWindowCall = UpdateLayeredBySystem;
 
@@ -8,12 +10,8 @@ namespace {
 // Looked up once at run time: the Windows XP family has no UpdateLayeredWindowIndirect,
 // and a program that imports it does not start there.
 UpdateLayeredFunction FindUpdateLayeredWindowIndirect() {
-  static const UpdateLayeredFunction routine = [] {
-    HMODULE user32 = GetModuleHandleA("user32.dll");
-    return user32 ? reinterpret_cast<UpdateLayeredFunction>(
-                        reinterpret_cast<void*>(GetProcAddress(user32, "UpdateLayeredWindowIndirect")))
-                  : nullptr;
-  }();
+  static const UpdateLayeredFunction routine =
+      FindLoadedRoutine<UpdateLayeredFunction>("user32.dll", "UpdateLayeredWindowIndirect");
   return routine;
 }
 
