@@ -752,6 +752,15 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunNeverWritesInPlace) {
 TEST_F(ElevatedRepairTest, TheRepairOnlyRunRefusesAToolsFolderLinkedOnTheHost) {
   std::string fixture = "Z:" MORVANE_LINK_FIXTURE "\\";
   std::replace(fixture.begin(), fixture.end(), '/', '\\');
+  // The repair refuses any folder on its way that is a reparse point, and Wine shows a host
+  // mount point (a tmpfs /tmp, a bind mount) as one: a build tree below such a folder cannot
+  // show the repair of the real folder.
+  for (std::size_t at = fixture.find('\\', 3); at != std::string::npos; at = fixture.find('\\', at + 1)) {
+    const std::string folder = fixture.substr(0, at);
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      GTEST_SKIP() << "the build tree lies below " << folder << ", which Wine shows as a reparse point (a host mount point)";
+  }
   const std::string real = fixture + "ide\\";
   const std::string attacker = fixture + "attacker\\";
   for (const std::string& directory : {real, attacker}) {
