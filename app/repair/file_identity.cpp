@@ -70,3 +70,12 @@ bool IsPlainFileIn(HANDLE file, const std::string& path) {
   if (skip == 1 && rest.front() != '\\') return false;
   return FolderOf(rest.substr(skip)).empty();
 }
+
+bool IsPlainExistingFile(const std::string& path) {
+  const HANDLE opened = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  const KernelHandleOwner file{opened};
+  return IsPlainFileIn(file, path);
+}

@@ -13,5 +13,9 @@
 // `path`.
 bool IsPlainFileIn(HANDLE file, const std::string& path);
 
+// Whether an existing `path` is such a file, asked of a handle opened on the name itself (a
+// link is opened, not followed). False when it cannot be opened.
+bool IsPlainExistingFile(const std::string& path);
+
 // Whether the attributes of `path` itself, not following a link, show a reparse point.
 bool PathIsReparsePoint(const std::string& path);

@@ -185,17 +185,6 @@ bool WriteInPlace(const std::string& path, DWORD newFileAttributes, std::string_
   return written && closed;
 }
 
-// Whether an existing `path` is a plain file of one link in its folder, asked of a handle
-// opened on the name itself.
-bool IsPlainExistingFile(const std::string& path) {
-  const HANDLE opened = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return false;
-  const KernelHandleOwner file{opened};
-  return IsPlainFileIn(file, path);
-}
-
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure, InPlaceWrite inPlace) {

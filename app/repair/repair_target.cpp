@@ -32,16 +32,9 @@ RepairTarget::RepairTarget(const std::string& directory) {
   const DWORD ini = GetFileAttributesA(LinkIniPath_.c_str());
   if (ini == INVALID_FILE_ATTRIBUTES) {
     if (GetLastError() != ERROR_FILE_NOT_FOUND) return;
-  } else if (ini & FILE_ATTRIBUTE_REPARSE_POINT) {
+  } else if ((ini & FILE_ATTRIBUTE_REPARSE_POINT) || !IsPlainExistingFile(LinkIniPath_)) {
+    // A link, or a hard link of a file elsewhere (no reparse point: its handle tells).
     return;
-  } else {
-    // A hard link of a file elsewhere is no reparse point: its handle tells.
-    const HANDLE opened = CreateFileA(LinkIniPath_.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return;
-    const KernelHandleOwner file{opened};
-    if (!IsPlainFileIn(file, LinkIniPath_)) return;
   }
   Accepted_ = true;
 }
