@@ -18,10 +18,12 @@
 #include "app/message_box/message_box_objects.h"
 #include "app/program_main.h"
 #include "app/repair/elevated_repair.h"
+#include "app/repair/file_identity.h"
 #include "app/repair/link_ini_keep.h"
 #include "app/repair/link_ini_text.h"
 #include "app/repair/link_ini_writer.h"
 #include "app/repair/repair_only_main.h"
+#include "app/repair/repair_target.h"
 #include "app/repair_message.h"
 #include "tests/support/file_association.h"
 #include "tests/support/main_window_fixture.h"
@@ -618,6 +620,47 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunChecksTheDirectoryItIsTold) {
   EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
   if (linked) RemoveDirectoryA((attacker + "tools").c_str());
   if (!linked) GTEST_SKIP() << "no symbolic link could be made here; every other row was checked";
+}
+
+// While a repair-only run holds its target, no folder on the way from the drive's root to
+// "tools" can be renamed, so none can be swapped for a link while it writes. The control: a
+// folder off that way, beside "tools", can be renamed meanwhile.
+TEST_F(ElevatedRepairTest, NoFolderOnTheWayCanBeRenamedWhileTheRunHoldsIt) {
+  const RepairTarget target(ide_);
+  ASSERT_TRUE(target.Accepted());
+  struct Row {
+    std::string Folder;
+    bool Held;
+  };
+  std::vector<Row> rows;
+  const std::string tools = ide_ + "tools";
+  for (std::size_t at = tools.find('\\', 3); at != std::string::npos; at = tools.find('\\', at + 1)) {
+    rows.push_back({tools.substr(0, at), true});
+  }
+  rows.push_back({tools, true});
+  rows.push_back({ide_ + "VC98linker", false});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Folder);
+    const std::string moved = row.Folder + "-moved";
+    const bool renamed = MoveFileA(row.Folder.c_str(), moved.c_str()) != FALSE;
+    if (renamed) {
+      ASSERT_TRUE(MoveFileA(moved.c_str(), row.Folder.c_str())) << "cannot put it back";
+    }
+    EXPECT_EQ(renamed, !row.Held);
+  }
+}
+
+// What the run asks of the folder of link.ini it asks of the folder it holds, not of a name:
+// a file of that name in another folder does not pass for one in the held "tools".
+TEST_F(ElevatedRepairTest, TheHeldToolsFolderAnswersForTheFolderOfLinkIni) {
+  const RepairTarget target(ide_);
+  ASSERT_TRUE(target.Accepted());
+  const std::string other = scratch_.Path() + "Other tools\\";
+  ASSERT_TRUE(CreateDirectoryA(other.c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(other + "link.ini", kOldContents));
+  EXPECT_TRUE(IsPlainExistingFile(LinkIni(), target.ToolsFolder()));
+  EXPECT_TRUE(IsPlainExistingFile(other + "link.ini"));
+  EXPECT_FALSE(IsPlainExistingFile(other + "link.ini", target.ToolsFolder()));
 }
 
 // An environment variable set for the processes this one starts, removed afterwards.

@@ -45,7 +45,7 @@ bool PathIsReparsePoint(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-bool IsPlainFileIn(HANDLE file, const std::string& path) {
+bool IsPlainFileIn(HANDLE file, const std::string& path, HANDLE folder) {
   BY_HANDLE_FILE_INFORMATION information{};
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information)) return false;
   if (information.nNumberOfLinks != 1) return false;
@@ -53,13 +53,17 @@ bool IsPlainFileIn(HANDLE file, const std::string& path) {
   if (PathIsReparsePoint(path)) return false;
   const FinalPathCall query = FinalPathQuery();
   if (!query) return true;
-  const std::string folder = FolderOf(path);
-  const HANDLE opened = CreateFileA(folder.empty() ? "." : folder.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return false;
-  const KernelHandleOwner folderHandle{opened};
-  const std::string finalFolder = FinalPathOf(query, folderHandle);
+  KernelHandleOwner openedFolder;
+  if (!folder) {
+    const std::string name = FolderOf(path);
+    const HANDLE opened = CreateFileA(name.empty() ? "." : name.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return false;
+    openedFolder.Reset(opened);
+    folder = openedFolder;
+  }
+  const std::string finalFolder = FinalPathOf(query, folder);
   const std::string finalFile = FinalPathOf(query, file);
   if (finalFolder.empty() || finalFile.empty()) return false;
   // The file's own name follows the folder's path and one separator, and holds none.
@@ -71,11 +75,11 @@ bool IsPlainFileIn(HANDLE file, const std::string& path) {
   return FolderOf(rest.substr(skip)).empty();
 }
 
-bool IsPlainExistingFile(const std::string& path) {
+bool IsPlainExistingFile(const std::string& path, HANDLE folder) {
   const HANDLE opened = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return false;
   const KernelHandleOwner file{opened};
-  return IsPlainFileIn(file, path);
+  return IsPlainFileIn(file, path, folder);
 }

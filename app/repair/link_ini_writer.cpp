@@ -78,8 +78,8 @@ constexpr int kTemporaryNames = 0x1000;  // kDigits hex digits
 
 // Creates a temporary file in `directory`, open for writing and shared for deleting only,
 // under the first free name of all kTemporaryNames, starting at a different one in each
-// process. Its full name goes to *name.
-TemporaryMade CreateTemporaryIn(const std::string& directory, HANDLE* handle, std::string* name) {
+// process. Its full name goes to *name. `folder`, when given, is `directory` held open.
+TemporaryMade CreateTemporaryIn(const std::string& directory, HANDLE folder, HANDLE* handle, std::string* name) {
   static unsigned next = GetTickCount() ^ (GetCurrentProcessId() * 2654435761u);
   constexpr char kHex[] = "0123456789abcdef";
   *handle = INVALID_HANDLE_VALUE;
@@ -90,7 +90,7 @@ TemporaryMade CreateTemporaryIn(const std::string& directory, HANDLE* handle, st
     const HANDLE created = detail::CreateTemporary(name->c_str());
     if (created != INVALID_HANDLE_VALUE) {
       // Asked of the handle: a new file of one link, in the folder it was made in.
-      if (!IsPlainFileIn(created, *name)) {
+      if (!IsPlainFileIn(created, *name, folder)) {
         CloseHandle(created);
         DeleteFileA(name->c_str());
         return TemporaryMade::Failed;
@@ -187,7 +187,8 @@ bool WriteInPlace(const std::string& path, DWORD newFileAttributes, std::string_
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure, InPlaceWrite inPlace) {
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure, InPlaceWrite inPlace,
+                         HANDLE folder) {
   WriteFailure ignored = WriteFailure::None;
   if (!failure) failure = &ignored;
   *failure = WriteFailure::Other;
@@ -207,7 +208,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteF
   const std::string directory = DirectoryOf(path);
   HANDLE file = INVALID_HANDLE_VALUE;
   std::string temporary;
-  const TemporaryMade made = CreateTemporaryIn(directory, &file, &temporary);
+  const TemporaryMade made = CreateTemporaryIn(directory, folder, &file, &temporary);
   if (made != TemporaryMade::Made) {
     // Only a folder that refuses new files is written in place, and only where allowed;
     // taken names or another failure fail openly.

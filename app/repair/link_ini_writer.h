@@ -52,8 +52,11 @@
 // tried again for a short while (another run closes its new link.ini at once).
 enum class WriteFailure { None, AccessDenied, Other };
 enum class InPlaceWrite { WhereNothingMayBeAdded, Never };
+//
+// `folder`, when given, is the folder of `path` held open by the caller: whether the new
+// temporary file lies in it is asked of that handle, not of the folder's name.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure = nullptr,
-                         InPlaceWrite inPlace = InPlaceWrite::WhereNothingMayBeAdded);
+                         InPlaceWrite inPlace = InPlaceWrite::WhereNothingMayBeAdded, HANDLE folder = nullptr);
 
 namespace link_ini_writer_detail {
 

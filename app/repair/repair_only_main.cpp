@@ -21,6 +21,7 @@ int RepairOnlyMain(const char* arguments) {
   if (read == OldFileRead::Unreadable) return failed;
   const std::string bytes = ComposeLinkIniKeeping(target.LinkerPath(), old);
   // Never in place: with administrator rights only the swap of a new file is trusted.
-  if (!ReplaceFileContents(target.LinkIniPath(), bytes, nullptr, InPlaceWrite::Never)) return failed;
+  if (!ReplaceFileContents(target.LinkIniPath(), bytes, nullptr, InPlaceWrite::Never, target.ToolsFolder()))
+    return failed;
   return static_cast<int>(ExitCodeForOutcome(RepairOutcome::Repaired));
 }

@@ -9,6 +9,10 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// What a folder on the way is held with: traversing, which the sharing check counts as
+// reading, and its attributes, which say whether it is a folder and no reparse point.
+constexpr DWORD kHeldFolderAccess = FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+
 }  // namespace
 
 RepairTarget::RepairTarget(const std::string& directory) {
@@ -32,7 +36,7 @@ RepairTarget::RepairTarget(const std::string& directory) {
   const DWORD ini = GetFileAttributesA(LinkIniPath_.c_str());
   if (ini == INVALID_FILE_ATTRIBUTES) {
     if (GetLastError() != ERROR_FILE_NOT_FOUND) return;
-  } else if ((ini & FILE_ATTRIBUTE_REPARSE_POINT) || !IsPlainExistingFile(LinkIniPath_)) {
+  } else if ((ini & FILE_ATTRIBUTE_REPARSE_POINT) || !IsPlainExistingFile(LinkIniPath_, Held_.back())) {
     // A link, or a hard link of a file elsewhere (no reparse point: its handle tells).
     return;
   }
@@ -40,10 +44,11 @@ RepairTarget::RepairTarget(const std::string& directory) {
 }
 
 bool RepairTarget::HoldFolder(const std::string& path) {
-  // The folder itself, never what a link in its place points to.
-  const HANDLE opened =
-      CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  // The folder itself, never what a link in its place points to. Opened for traversing: an
+  // open for attributes alone takes no part in the system's sharing check, so its refusal to
+  // share deleting would refuse nobody a rename.
+  const HANDLE opened = CreateFileA(path.c_str(), kHeldFolderAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return false;
   KernelHandleOwner folder{opened};
   BY_HANDLE_FILE_INFORMATION information{};

@@ -17,8 +17,8 @@ class RepairTarget {
   //   - no folder from the drive's root down to "tools", nor "tools\link.ini" when it exists,
   //     is a reparse point (a junction or a symbolic link), asked of the handle and of the
   //     path; an existing "tools\link.ini" is a plain file of one link (IsPlainFileIn).
-  // Every folder of that chain stays open, not shared for deleting, until the object goes:
-  // none of them can be renamed or replaced by a link while the run writes.
+  // Every folder of that chain stays open for traversing, not shared for deleting, until the
+  // object goes: none of them can be renamed or replaced by a link while the run writes.
   explicit RepairTarget(const std::string& directory);
 
   RepairTarget(const RepairTarget&) = delete;
@@ -28,6 +28,9 @@ class RepairTarget {
   // <directory>VC98linker\Bin\link.exe and <directory>tools\link.ini.
   const std::string& LinkerPath() const { return LinkerPath_; }
   const std::string& LinkIniPath() const { return LinkIniPath_; }
+  // The "tools" folder, held open: what is asked of the folder of link.ini is asked of it,
+  // never of its name. Null when the directory was not accepted.
+  HANDLE ToolsFolder() const { return Accepted_ ? Held_.back().Get() : nullptr; }
 
  private:
   bool HoldFolder(const std::string& path);
