@@ -57,10 +57,15 @@ std::optional<std::string> Association::DefaultValue(HKEY root, const char* subK
 }
 
 bool Association::Register(const std::string& command) {
+  const std::string commandKey = std::string(kProgId) + "\\Shell\\Open\\Command";
   for (HKEY root : kRoots) {
     if (!SetDefault(root, kExtensionKey, kProgId)) return false;
     if (!SetDefault(root, std::string(kProgIdKey) + "\\Shell\\Open\\Command", command)) return false;
-    if (ClassesRootAssociation() == std::optional<std::string>(kProgId)) return true;
+    // The command too: a second association shows the ProgID already, through the machine's
+    // classes, whose command is still the first one's.
+    if (ClassesRootAssociation() == std::optional<std::string>(kProgId) &&
+        DefaultValue(HKEY_CLASSES_ROOT, commandKey.c_str()) == std::optional<std::string>(command))
+      return true;
   }
   return false;
 }
