@@ -663,6 +663,51 @@ TEST_F(ElevatedRepairTest, TheHeldToolsFolderAnswersForTheFolderOfLinkIni) {
   EXPECT_FALSE(IsPlainExistingFile(other + "link.ini", target.ToolsFolder()));
 }
 
+// The registry may name the IDE's program in any form the system reads: a doubled separator,
+// a "." or ".." part, the "\\?\" prefix, short names. Denied, the window asks in each case,
+// and hands over the one plain form of the directory, which the run started again repairs.
+// A device path of another kind is still refused.
+TEST_F(ElevatedRepairTest, EveryFormOfTheIdeDirectoryIsHandedOverPlain) {
+  struct Row {
+    const char* Name;
+    std::string Directory;  // as the registry's command names it
+    bool Asked;
+  };
+  const std::string base = scratch_.Path();  // ends with its separator
+  std::vector<Row> rows = {
+      {"a doubled separator", base + "\\Demo IDE\\", true},
+      {"a dot part", base + ".\\Demo IDE\\.\\", true},
+      {"a dot-dot part", base + "Demo IDE\\..\\Demo IDE\\", true},
+      {"the unparsed prefix", "\\\\?\\" + ide_, true},
+      {"a device path", "\\\\.\\" + ide_, false},
+  };
+  char shortName[MAX_PATH + 1] = {};
+  const DWORD shortLength = GetShortPathNameA(ide_.c_str(), shortName, sizeof shortName);
+  if (shortLength > 0 && shortLength < sizeof shortName && ide_ != shortName) rows.push_back({"short names", shortName, true});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    ASSERT_TRUE(WriteFileBytes(LinkIni(), kOldContents));
+    ASSERT_TRUE(association_.Register("\"" + row.Directory + "e.exe\" \"%1\""));
+    denial.Directory = row.Directory + "tools\\";
+    starts.Calls = 0;
+    starts.Arguments.clear();
+    seenBox = SeenBox{};
+
+    ClickRepair();
+
+    EXPECT_EQ(starts.Calls, row.Asked ? 1 : 0);
+    if (!row.Asked) {
+      ExpectBoxOf(RepairOutcome::RepairFailed);
+      ExpectNothingWritten();
+      continue;
+    }
+    EXPECT_EQ(starts.Arguments, RepairArguments(ide_));
+    EXPECT_EQ(ReadFileBytes(LinkIni()), GoldenLinkIni());
+    EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
+    ExpectBoxOf(RepairOutcome::Repaired);
+  }
+}
+
 // An environment variable set for the processes this one starts, removed afterwards.
 class ScopedVariable {
  public:

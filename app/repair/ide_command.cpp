@@ -9,6 +9,17 @@ constexpr std::size_t CharWidth(std::string_view text, std::size_t pos) { return
 
 constexpr std::string_view kProgramExtension = ".exe";
 
+// The prefix that hands a path to the file system without the system's reading of it.
+constexpr std::string_view kUnparsedPrefix = "\\\\?\\";
+
+constexpr bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// "X:\" or "X:/" at the start of `path`.
+constexpr bool StartsWithDriveRoot(std::string_view path) {
+  const bool letter = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  return letter && path[1] == ':' && IsSeparator(path[2]);
+}
+
 }  // namespace
 
 std::size_t FindByteGbk(std::string_view text, char ch, std::size_t from) {
@@ -79,20 +90,23 @@ bool HasExtension(std::string_view path) {
 }
 
 bool IsAbsoluteDrivePath(std::string_view path) {
-  const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-  const bool letter = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  if (!letter || path[1] != ':' || !isSeparator(path[2])) return false;
+  if (!StartsWithDriveRoot(path)) return false;
   // Each part between separators; GBK trail bytes are never separators.
   std::size_t start = 3;
   while (start < path.size()) {
     std::size_t end = start;
-    while (end < path.size() && !isSeparator(path[end])) end += CharWidth(path, end);
+    while (end < path.size() && !IsSeparator(path[end])) end += CharWidth(path, end);
     if (end > path.size()) end = path.size();
     const std::string_view part = path.substr(start, end - start);
     if (part.empty() || part == "." || part == "..") return false;
     start = end + 1;
   }
   return true;
+}
+
+std::string DriveRootedPath(std::string_view path) {
+  if (path.substr(0, kUnparsedPrefix.size()) == kUnparsedPrefix) path.remove_prefix(kUnparsedPrefix.size());
+  return StartsWithDriveRoot(path) ? std::string(path) : std::string();
 }
 
 std::string DirectoryOfPath(std::string_view path) {

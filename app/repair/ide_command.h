@@ -58,6 +58,12 @@ bool HasExtension(std::string_view path);
 // are not.
 bool IsAbsoluteDrivePath(std::string_view path);
 
+// The drive path that `path` names, before the system makes it full: "C:\..." (or
+// "C:/...") as it is, and with a "\\?\" prefix dropped before one ("\\?\C:\IDE\" ->
+// "C:\IDE\"). Empty text for a relative or drive-relative path ("IDE\", "C:IDE\"), a
+// network path ("\\server\...", "\\?\UNC\..."), or another device path ("\\.\C:\...").
+std::string DriveRootedPath(std::string_view path);
+
 // The directory part of `path` up to and including its last separator (a
 // backslash or, as Windows also reads it, a slash), or empty text when the
 // path has none.

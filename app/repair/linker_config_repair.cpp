@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/repair/canonical_directory.h"
 #include "app/repair/elevated_repair.h"
 #include "app/repair/ide_command.h"
 #include "app/repair/link_ini_keep.h"
@@ -11,6 +12,10 @@
 #include "app/repair/virtual_store_path.h"
 
 namespace {
+
+// Where the linker and link.ini lie in an IDE directory.
+constexpr char kLinkerInIde[] = "VC98linker\\Bin\\link.exe";
+constexpr char kLinkIniInIde[] = "tools\\link.ini";
 
 bool PathExists(const std::string& path) {
   if (path.empty()) return false;
@@ -24,21 +29,6 @@ bool PathExists(const std::string& path) {
 bool IsExistingFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// The long form of `path` (8.3 short names written out), or `path` itself when the system
-// cannot tell it.
-std::string LongPathOf(const std::string& path) {
-  std::string full(MAX_PATH + 1, '\0');
-  for (;;) {
-    const DWORD length = GetLongPathNameA(path.c_str(), full.data(), static_cast<DWORD>(full.size()));
-    if (length == 0) return path;
-    if (length < full.size()) {
-      full.resize(length);
-      return full;
-    }
-    full.resize(length + 1);
-  }
 }
 
 // The drive of the system folder, "C:".
@@ -62,7 +52,7 @@ bool UpdateVirtualStoreCopy(const std::string& path, const std::string& linkerPa
   if (length == 0 || length >= localAppData.size()) return true;
   localAppData.resize(length);
   const std::optional<std::string> copy =
-      VirtualStorePath(LongPathOf(path), localAppData + "\\VirtualStore", SystemDrive());
+      VirtualStorePath(LongPathName(path).value_or(path), localAppData + "\\VirtualStore", SystemDrive());
   if (!copy || !IsExistingFile(*copy)) return true;
   std::string old;
   if (ReadOldLinkIni(*copy, &old) == OldFileRead::Unreadable) return false;
@@ -93,8 +83,8 @@ RepairResult LinkerConfigRepair(HWND promptOwner) {
                      .IdeDirectory = std::move(*directory),
                      .LinkerPath = {},
                      .LinkIniPath = {}};
-  found.LinkerPath = found.IdeDirectory + "VC98linker\\Bin\\link.exe";
-  found.LinkIniPath = found.IdeDirectory + "tools\\link.ini";
+  found.LinkerPath = found.IdeDirectory + kLinkerInIde;
+  found.LinkIniPath = found.IdeDirectory + kLinkIniInIde;
   // The file names the linker for the IDE to run: without one there, it could only break
   // a configuration that may have worked.
   if (!IsExistingFile(found.LinkerPath)) return found;
@@ -103,16 +93,24 @@ RepairResult LinkerConfigRepair(HWND promptOwner) {
   std::string old;
   if (ReadOldLinkIni(found.LinkIniPath, &old) == OldFileRead::Unreadable) return found;
   const std::string bytes = ComposeLinkIniKeeping(found.LinkerPath, old);
+  std::string writtenIni = found.LinkIniPath;
+  std::string writtenLinker = found.LinkerPath;
   WriteFailure failure = WriteFailure::None;
   if (!ReplaceFileContents(found.LinkIniPath, bytes, &failure)) {
     // Denied where an administrator may write (the IDE under "Program Files"): the program
-    // runs the repair of this one directory once more with the rights it asks for.
-    if (failure != WriteFailure::AccessDenied || !MayAskForElevation(found.IdeDirectory)) return found;
-    if (RepairElevated(found.IdeDirectory, promptOwner) != RepairOutcome::Repaired) return found;
-    // Its word is not taken: the file must hold what was composed here.
-    if (!HoldsExactly(found.LinkIniPath, bytes)) return found;
+    // runs the repair of this one directory once more with the rights it asks for. It is
+    // told the directory in the one form it accepts, whatever form the registry wrote.
+    if (failure != WriteFailure::AccessDenied) return found;
+    const std::optional<std::string> canonical = CanonicalDirectory(found.IdeDirectory);
+    if (!canonical || !MayAskForElevation(*canonical)) return found;
+    if (RepairElevated(*canonical, promptOwner) != RepairOutcome::Repaired) return found;
+    // Its word is not taken: the file must hold what it was to compose, for the linker of
+    // the directory it was told.
+    writtenIni = *canonical + kLinkIniInIde;
+    writtenLinker = *canonical + kLinkerInIde;
+    if (!HoldsExactly(writtenIni, ComposeLinkIniKeeping(writtenLinker, old))) return found;
   }
-  if (!UpdateVirtualStoreCopy(found.LinkIniPath, found.LinkerPath)) return found;
+  if (!UpdateVirtualStoreCopy(writtenIni, writtenLinker)) return found;
   found.Outcome = RepairOutcome::Repaired;
   return found;
 }

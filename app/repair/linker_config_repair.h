@@ -28,9 +28,11 @@ struct RepairResult {
 // outcome is RepairFailed and nothing is written.
 //
 // When the write is denied access and the process may ask for administrator rights
-// (MayAskForElevation), the program is started again elevated to repair exactly this IDE
-// directory; `promptOwner` (may be null) owns the system's prompt. Only its "repaired"
-// counts, and only when link.ini then holds exactly the bytes composed here; anything else,
-// a declined prompt included, is RepairFailed. After a write, a copy of link.ini that file
-// virtualization keeps for the user, when it exists, is composed anew from its own entries.
+// (MayAskForElevation, asked of the directory's canonical form, CanonicalDirectory), the
+// program is started again elevated to repair exactly this IDE directory, told in that
+// form; `promptOwner` (may be null) owns the system's prompt. Only its "repaired" counts,
+// and only when link.ini then holds exactly the bytes composed here for the linker of that
+// form; anything else, a declined prompt included, is RepairFailed. After a write, a copy
+// of link.ini that file virtualization keeps for the user, when it exists, is composed anew
+// from its own entries.
 RepairResult LinkerConfigRepair(HWND promptOwner);

@@ -182,6 +182,35 @@ TEST(PathFormTest, ExtensionsAndAbsoluteDrivePaths) {
   }
 }
 
+// Before the system makes a directory full, only a path rooted on a drive is taken: a "\\?\"
+// prefix before one is dropped, every other form is no drive path.
+TEST(DriveRootedPathTest, DropsTheUnparsedPrefixOfADrivePathOnly) {
+  struct Case {
+    const char* Path;
+    const char* Rooted;
+  };
+  const Case cases[] = {
+      {"C:\\IDE\\", "C:\\IDE\\"},
+      {"c:/IDE/", "c:/IDE/"},
+      {"C:\\IDE\\\\tools\\.\\", "C:\\IDE\\\\tools\\.\\"},
+      {"\\\\?\\C:\\IDE\\", "C:\\IDE\\"},
+      {"\\\\?\\c:\\", "c:\\"},
+      {"\\\\?\\C:\\" SHALLOW "\\", "C:\\" SHALLOW "\\"},
+      {"\\\\?\\UNC\\server\\share\\IDE\\", ""},
+      {"\\\\?\\\\\\?\\C:\\IDE\\", ""},
+      {"\\\\?\\C:IDE\\", ""},
+      {"\\\\.\\C:\\IDE\\", ""},
+      {"\\\\server\\share\\IDE\\", ""},
+      {"//?/C:/IDE/", ""},
+      {"C:IDE\\", ""},
+      {"\\IDE\\", ""},
+      {"IDE\\", ""},
+      {"\\\\?\\", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DriveRootedPath(c.Path), c.Rooted) << c.Path;
+}
+
 TEST(FindByteGbkTest, SearchesFromPositionAndPastTheEnd) {
   const std::string text = "a\"b\x81\"c\"";
   EXPECT_EQ(FindByteGbk(text, '"'), 1u);
