@@ -11,9 +11,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Test programs run under Wine (scripts/wine-env.sh): the 64-bit build under the host's Wine,
 # the 32-bit one under the classic 32-bit-capable Wine of the project's userland, natively or
-# emulated (scripts/wine32).
+# emulated (scripts/wine32). A start that Wine failed and that was made again is recorded in
+# the tree's wine-run-retries.log, which scripts/test.sh counts.
+set(MORVANE_WINE_RETRIES --retries=${CMAKE_BINARY_DIR}/wine-run-retries.log)
 if(MINGW_TRIPLET MATCHES "^i686")
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run --wine=32)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run --wine=32 ${MORVANE_WINE_RETRIES})
 else()
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run ${MORVANE_WINE_RETRIES})
 endif()

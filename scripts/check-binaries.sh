@@ -2,14 +2,20 @@
 # Checks the shipped executables: PE32 i386 / PE32+ x86-64, GUI subsystem, and at load time
 # no DLL but the known DLLs of every system since XP (the others, gdiplus, comctl32,
 # msimg32, uxtheme and oleacc, are imported on first call from the system folder: a copy
-# beside the program must never be loaded in their place). The 32-bit one must start on the Windows XP family: it imports no
-# routine that those systems lack, and neither do the C++ run-time libraries linked into it.
+# beside the program must never be loaded in their place), and on first call no DLL but
+# those. The 32-bit one must start on the Windows XP family: it imports no routine that those
+# systems lack, at load time or on first call, and neither do the C++ run-time libraries
+# linked into it.
 # The 32-bit one is also reproducible: a second build of the same sources, copied to another
 # folder and built in another folder, gives the same bytes, and no folder of this machine
 # is named in it (MORVANE_REPRO_CHECK=0 leaves that out).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SYSTEM_DLLS='^(kernel32|user32|gdi32|comdlg32|ole32|oleaut32|shlwapi|advapi32|shell32|msvcrt|ntdll)\.dll$'
+# The DLLs imported on first call, from the system folder (ui/engine/delay_load.cpp): each is
+# on every system since XP. A routine imported so obeys the rules below as one imported at
+# load time does: a missing one ends the program at its first call.
+FIRST_CALL_DLLS='^(gdiplus|comctl32|msimg32|uxtheme|oleacc)\.dll$'
 # Routines Windows Vista or later added; a static import of any of them keeps the program
 # from starting on Windows XP.
 NEWER_THAN_XP='^(UpdateLayeredWindowIndirect|GetTickCount64|DrawThemeTextEx|InitOnce[A-Za-z]*|[A-Za-z]*SRWLock[A-Za-z]*|[A-Za-z]*ConditionVariable[A-Za-z]*|Fls(Alloc|Free|GetValue|SetValue)|LCMapStringEx|GetLocaleInfoEx|CompareStringEx|CreateSymbolicLink[AW]?|GetFinalPathNameByHandle[AW]?|SetProcessDPIAware|ChangeWindowMessageFilter(Ex)?|InterlockedCompareExchange64|GetErrorMode|RegGetValue[AW]|SHGetKnownFolderPath|CancelIoEx|CreateEventEx[AW]|CreateMutexEx[AW]|CreateSemaphoreEx[AW]|InitializeCriticalSectionEx|GetQueuedCompletionStatusEx|SetFileInformationByHandle|GetFileInformationByHandleEx|QueryFullProcessImageName[AW]|IsThreadAFiber|GetCurrentProcessorNumber|DwmExtendFrameIntoClientArea|DwmIsCompositionEnabled|GetThreadId)$'
@@ -19,10 +25,66 @@ NEWER_THAN_XP='^(UpdateLayeredWindowIndirect|GetTickCount64|DrawThemeTextEx|Init
 DPI_ROUTINES='^(GetDpiForWindow|GetDpiForSystem|GetSystemDpiForProcess|GetDpiFromDpiAwarenessContext|GetSystemMetricsForDpi|SystemParametersInfoForDpi|AdjustWindowRectExForDpi|EnableNonClientDpiScaling|SetProcessDpiAwarenessContext|SetThreadDpiAwarenessContext|GetThreadDpiAwarenessContext|GetWindowDpiAwarenessContext|GetAwarenessFromDpiAwarenessContext|AreDpiAwarenessContextsEqual|IsValidDpiAwarenessContext|GetDpiAwarenessContextForProcess|SetProcessDPIAware|IsProcessDPIAware|SetProcessDpiAwarenessInternal|GetProcessDpiAwarenessInternal|SetThreadDpiHostingBehavior|GetThreadDpiHostingBehavior|GetWindowDpiHostingBehavior|SetDialogDpiChangeBehavior|GetDialogDpiChangeBehavior|SetDialogControlDpiChangeBehavior|GetDialogControlDpiChangeBehavior|LogicalToPhysicalPoint|PhysicalToLogicalPoint|LogicalToPhysicalPointForPerMonitorDPI|PhysicalToLogicalPointForPerMonitorDPI|GetDpiForMonitor|GetProcessDpiAwareness|SetProcessDpiAwareness|GetDpiForShellUIComponent|GetScaleFactorForMonitor|GetScaleFactorForDevice|RegisterScaleChangeNotifications|RevokeScaleChangeNotifications|RegisterScaleChangeEvent|UnregisterScaleChangeEvent|OpenThemeDataForDpi|[A-Za-z]*(Dpi|DPI)[A-Za-z]*|[A-Za-z]*ScaleFactor[A-Za-z]*)$'
 fail=0
 
-# The routines a PE file imports by name, one a line.
-imported_names() {
-  x86_64-w64-mingw32-objdump -p "$1" | awk '/^\tDLL Name:/ {in_dll=1; next} in_dll && NF >= 3 && $1 ~ /^[0-9a-f]+$/ {print $3}'
+# The DLLs a PE file imports on first call, and their routines: "dll routine" a line ("#N" for
+# one imported by ordinal, "-" for a DLL with none). They are read from the file's delay-import
+# descriptors, found wherever they lie (the GNU linker leaves the directory entry empty): eight
+# 32-bit fields, the first 1 (the others are offsets in the image), naming a ".dll", with an
+# address table and a name table in the image.
+first_call_imports() {
+  local exe=$1 magic sections
+  magic=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/^Magic/ {print $2; exit}')
+  # The sections with contents, but for debugging data: offset, address, size.
+  sections=$(x86_64-w64-mingw32-objdump -h "$exe" | awk '
+    $1 ~ /^[0-9]+$/ {size = $3; vma = $4; offset = $6; next}
+    size != "" {if ($0 ~ /CONTENTS/ && $0 !~ /DEBUGGING/) print offset, vma, size; size = ""}')
+  local base
+  base=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/^ImageBase/ {print $2; exit}')
+  while read -r offset vma size; do
+    [ -n "$offset" ] || continue
+    echo "section $((0x$vma - 0x$base)) $((0x$size))"
+    od -An -v -tu1 -j "$((0x$offset))" -N "$((0x$size))" "$exe"
+  done <<<"$sections" | awk -v wide="$([ "$magic" = 020b ] && echo 1 || echo 0)" '
+    $1 == "section" {at = $2; starts[++count] = $2; ends[count] = $2 + $3; next}
+    {for (i = 1; i <= NF; i++) byte[at++] = $i}
+    function dword(a) {
+      if (!((a in byte) && ((a + 3) in byte))) return -1
+      return byte[a] + 256 * (byte[a + 1] + 256 * (byte[a + 2] + 256 * byte[a + 3]))
+    }
+    function text(a,    s, n) {
+      s = ""
+      for (n = 0; n < 256 && (a in byte) && byte[a] != 0; n++) {
+        if (byte[a] < 32 || byte[a] > 126) return ""
+        s = s sprintf("%c", byte[a++])
+      }
+      return (a in byte) ? s : ""
+    }
+    END {
+      step = wide ? 8 : 4
+      for (k = 1; k <= count; k++) {
+        for (a = starts[k]; a + 32 <= ends[k]; a += 4) {
+          if (dword(a) != 1) continue
+          dll = text(dword(a + 4))
+          if (tolower(dll) !~ /^[a-z0-9_.-]+\.dll$/) continue
+          table = dword(a + 16)
+          if (dword(dword(a + 12)) < 0 || dword(table) < 0) continue
+          named = 0
+          for (n = 0; n < 65536; n++) {
+            entry = dword(table + n * step)
+            high = wide ? dword(table + n * step + 4) : 0
+            if (entry < 0 || high < 0 || (entry == 0 && high == 0)) break
+            if (wide ? high >= 2147483648 : entry >= 2147483648) {
+              print dll, "#" (entry % 65536)
+            } else {
+              print dll, text(entry + 2)
+            }
+            named++
+          }
+          if (!named) print dll, "-"
+        }
+      }
+    }'
 }
+
 for exe in "$@"; do
   dump=$(x86_64-w64-mingw32-objdump -p "$exe")
   magic=$(grep -m1 '^Magic' <<<"$dump" | awk '{print $2}')
@@ -37,17 +99,26 @@ for exe in "$@"; do
     lower=$(tr 'A-Z' 'a-z' <<<"$dll")
     [[ "$lower" =~ $SYSTEM_DLLS ]] || { echo "$exe: imports at load time $dll, which is not a known DLL of every system"; fail=1; }
   done < <(grep 'DLL Name:' <<<"$dump" | awk '{print $3}')
-  dpi=$(imported_names "$exe" | grep -E "$DPI_ROUTINES" | sort -u | tr '\n' ' ' || true)
+  first_call=$(first_call_imports "$exe")
+  while read -r dll; do
+    lower=$(tr 'A-Z' 'a-z' <<<"$dll")
+    [[ "$lower" =~ $SYSTEM_DLLS || "$lower" =~ $FIRST_CALL_DLLS ]] ||
+      { echo "$exe: imports on first call $dll, which is not a DLL of every system since XP"; fail=1; }
+  done < <(awk 'NF {print $1}' <<<"$first_call" | sort -u)
+  # The routines it imports by name, at load time and on first call.
+  names=$(awk '/^\tDLL Name:/ {in_dll=1; next} in_dll && NF >= 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' <<<"$dump"
+    awk '$2 != "-" && $2 !~ /^#/ {print $2}' <<<"$first_call")
+  dpi=$(grep -E "$DPI_ROUTINES" <<<"$names" | sort -u | tr '\n' ' ' || true)
   [ -z "$dpi" ] || { echo "$exe: imports DPI routines (look them up at run time): $dpi"; fail=1; }
-  if grep -qi 'DLL Name: *shcore\.dll' <<<"$dump"; then
+  if grep -qi 'DLL Name: *shcore\.dll' <<<"$dump" || grep -qi '^shcore\.dll ' <<<"$first_call"; then
     echo "$exe: imports shcore.dll, which systems before Windows 8.1 lack"
     fail=1
   fi
   if [ "$want_magic" = 010b ]; then
-    newer=$(imported_names "$exe" | grep -E "$NEWER_THAN_XP" | sort -u | tr '\n' ' ' || true)
+    newer=$(grep -E "$NEWER_THAN_XP" <<<"$names" | sort -u | tr '\n' ' ' || true)
     [ -z "$newer" ] || { echo "$exe: imports what Windows XP lacks: $newer"; fail=1; }
   fi
-  echo "$exe: $(file -b "$exe" | cut -d, -f1), imports: $(grep 'DLL Name:' <<<"$dump" | awk '{print $3}' | tr '\n' ' ')"
+  echo "$exe: $(file -b "$exe" | cut -d, -f1), imports: $(grep 'DLL Name:' <<<"$dump" | awk '{print $3}' | tr '\n' ' ')""on first call: $(awk 'NF {print $1}' <<<"$first_call" | sort -u | tr '\n' ' ')"
 done
 
 # The C++ run time, the GCC support libraries and the thread library

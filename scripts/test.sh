@@ -64,9 +64,25 @@ wine_display_ready
 trap wine_shutdown EXIT
 wine_keep_alive
 started=$SECONDS
+# Starts that Wine failed and scripts/wine-run made again: a few across a suite are the
+# measured start-up fault; more mean something else fails to start, and the run fails.
+readonly kRetriesAllowed=3
+retries_reset() { rm -f "build/$1/wine-run-retries.log"; }
+retries_counted() {
+  local log="build/$1/wine-run-retries.log" count=0
+  [ -f "$log" ] && count=$(wc -l <"$log")
+  echo "$1: $count start(s) made again by scripts/wine-run"
+  [ "$count" = 0 ] || sed 's/^/  /' "$log"
+  if [ "$count" -gt "$kRetriesAllowed" ]; then
+    echo "more than $kRetriesAllowed starts of the $1 suite were made again" >&2
+    return 1
+  fi
+}
+retries_reset x86_64
 # Once, under Wine's heap checker and in the stale-state mode of the test build (the 32-bit
 # suite covers the plain one); the UI Automation tests (label automation) under Wine 10.
 MORVANE_POISON_STALE_STATE=1 bash scripts/heap-check.sh build/x86_64 -j "$JOBS" || status=1
+retries_counted x86_64 || status=1
 timing+=("x86_64 suite: $((SECONDS - started)) s")
 
 # The shipped exe's own architecture: classic 32-bit Wine 8 of the project's userland, in a
@@ -74,11 +90,13 @@ timing+=("x86_64 suite: $((SECONDS - started)) s")
 echo "== tests under Wine: 32-bit build (the shipped one), Wine 8 of the project's userland," \
   "32-bit code $(bash scripts/wine32 --route)"
 started=$SECONDS
+retries_reset i686
 MORVANE_WINE=32 bash scripts/wine32 --session bash -c '
   source scripts/wine-env.sh 2>/dev/null
   wine_prefix_ready test
   wine_keep_alive
   ctest --test-dir build/i686 --output-on-failure -j "$1"' bash "$JOBS" || status=1
+retries_counted i686 || status=1
 timing+=("i686 suite: $((SECONDS - started)) s")
 # The session leaves nothing behind on the host: no emulator entry, no mount in the userland.
 userland=${MORVANE_WINE32_ROOT:-/var/lib/morvane/wine32-bookworm}

@@ -98,8 +98,8 @@ std::size_t HeapBytesInUse() {
 }
 
 // What 500, 750 and 1,000 rounds of a cycle add. A leak adds about as much in each of the
-// last two quarters; the heap's own step, a cache filled once or a block the system takes
-// once lands in one of them at most.
+// last two quarters, in proportion to their rounds; the heap's own step, a cache filled once
+// or a block the system takes once lands in one of them at most.
 struct RoundsGrowth {
   long long HeapAt500 = 0, HeapAt750 = 0, HeapAt1000 = 0;                 // bytes in use
   long long CommittedAt500 = 0, CommittedAt750 = 0, CommittedAt1000 = 0;  // committed memory
@@ -111,9 +111,10 @@ struct RoundsGrowth {
 };
 
 constexpr int kQuarterRounds = 250;
-// The smallest block a control could keep: a leak of one such block per control adds this
-// many bytes in use over each quarter.
-constexpr long long kSmallBlockLeak = 16LL * kQuarterRounds;
+// A leak keeps at least a byte per round: a block of any size kept per control adds at least
+// this many bytes in use over each quarter. What a quarter's rounds add in common is a leak
+// whatever the size of the block, a 4-byte one as much as a 4-KB one.
+constexpr long long kLeastLeak = 1LL * kQuarterRounds;
 // The heap commits memory in steps of 64 KB: one step, or even two, may fall within a
 // quarter (seen in a fresh 32-bit prefix: 124 KB over the first 500 rounds).
 constexpr long long kHeapSteps = 2 * 64 * 1024;
@@ -135,10 +136,10 @@ RoundsGrowth MeasureRounds(const std::function<void(int)>& cycle) {
   return growth;
 }
 
-// True when the growth is a leak's: each of the last two quarters kept a small block per
-// control or more, or more memory than the heap's steps commit.
+// True when the growth is a leak's: each of the last two quarters kept a byte per round or
+// more, or more memory than the heap's steps commit.
 bool LooksLikeALeak(const RoundsGrowth& g) {
-  return g.SteadyHeap() >= kSmallBlockLeak || g.SteadyCommitted() > kHeapSteps;
+  return g.SteadyHeap() >= kLeastLeak || g.SteadyCommitted() > kHeapSteps;
 }
 
 class ControlLeakTest : public testing::Test {
@@ -178,8 +179,8 @@ TEST_F(ControlLeakTest, TheGdiCountSeesEachObjectOfAKnownAllocation) {
   }
 }
 
-// The measure the memory bound rests on: a control that keeps one small block is told from
-// one that keeps none, whatever steps the heap takes meanwhile.
+// The measure the memory bound rests on: a control that keeps one small block, of 4 bytes up,
+// is told from one that keeps none, whatever steps the heap takes meanwhile.
 TEST_F(ControlLeakTest, TheRoundsMeasureSeesOneSmallBlockPerControl) {
   if (HeapHeldBack()) GTEST_SKIP() << "this run holds freed memory back on purpose";
   SkinWindow skin;
@@ -187,12 +188,13 @@ TEST_F(ControlLeakTest, TheRoundsMeasureSeesOneSmallBlockPerControl) {
   skin.Create(host, {.ThemeColour = 0x00705030, .CaptionFlags = 0, .LayerAlpha = 150, .FixedSize = 1});
   std::vector<void*> kept;
   kept.reserve(4 * kQuarterRounds);
-  for (const bool leaks : {false, true}) {
-    SCOPED_TRACE(leaks ? "one 16-byte block kept per control" : "nothing kept");
+  for (const std::size_t bytes : {0, 4, 8, 16}) {
+    const bool leaks = bytes != 0;
+    SCOPED_TRACE(leaks ? "one " + std::to_string(bytes) + "-byte block kept per control" : "nothing kept");
     const auto cycle = [&](int) {
       SkinButton button;
       button.Create(host, "Leak", 20, 20, 80, 30);
-      if (leaks) kept.push_back(std::malloc(16));
+      if (leaks) kept.push_back(std::malloc(bytes));
     };
     for (int round = 0; round < 5; ++round) cycle(round);
     for (void* block : kept) std::free(block);

@@ -25,6 +25,7 @@
 #include "app/repair/repair_only_main.h"
 #include "app/repair/repair_target.h"
 #include "app/repair_message.h"
+#include "tests/support/accessible_client.h"
 #include "tests/support/file_association.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/picture_files.h"
@@ -756,10 +757,11 @@ class FolderDllsFirst {
 };
 
 // Started from a folder where someone put a DLL named like each system DLL the program uses
-// that is not a known DLL of every system (a downloads folder, say), the repair-only run
-// loads none of them, and repairs. The control: a program that imports them at load time,
-// started there, does load them.
-TEST_F(ElevatedRepairTest, TheRepairOnlyRunLoadsNoDllFromItsOwnFolder) {
+// that is not a known DLL of every system (a downloads folder, say), the program loads none
+// of them: neither the repair-only run, which repairs, nor the window run, which draws,
+// fades and hands a screen reader its accessible object, so calling into each of them. The
+// control: a program that imports them at load time, started there, does load them.
+TEST_F(ElevatedRepairTest, NeitherRunLoadsADllFromItsOwnFolder) {
   const std::string folder = scratch_.Path() + "Downloads\\";
   const std::string markers = scratch_.Path() + "Loaded\\";
   ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
@@ -796,8 +798,32 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunLoadsNoDllFromItsOwnFolder) {
   for (const std::string& marker : everyMarker) DeleteFileA((markers + marker).c_str());
 
   EXPECT_EQ(RunProgram(RepairArguments(ide_), folder + programName), ExitCodeForOutcome(RepairOutcome::Repaired));
-  EXPECT_EQ(ListDirectory(markers), std::vector<std::string>{});
+  EXPECT_EQ(ListDirectory(markers), std::vector<std::string>{}) << "the repair-only run";
   EXPECT_EQ(ReadFileBytes(LinkIni()), ComposeLinkIniKeeping(ide_ + "VC98linker\\Bin\\link.exe", kOldContents));
+
+  PROCESS_INFORMATION process{};
+  HWND main = nullptr;
+  const testing::AssertionResult started = StartProgram(&process, &main, folder + programName);
+  EXPECT_TRUE(started);
+  if (started) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* object = AccessibleOf(main);
+    EXPECT_NE(object, nullptr) << "the window gives no accessible object";
+    if (object) object->Release();
+    if (SUCCEEDED(com)) CoUninitialize();
+    PostMessageA(main, WM_CLOSE, 0, 0);
+  }
+  if (process.hProcess) {
+    // A program that could not go on shows why and waits: it is ended here.
+    const bool exited = WaitForSingleObject(process.hProcess, kWaitLimit) == WAIT_OBJECT_0;
+    if (!exited) TerminateProcess(process.hProcess, 3);
+    DWORD code = 3;
+    GetExitCodeProcess(process.hProcess, &code);
+    EXPECT_EQ(code, 0u) << "the window run did not end cleanly";
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  EXPECT_EQ(ListDirectory(markers), std::vector<std::string>{}) << "the window run";
 }
 
 // A link.ini that is a hard link of a file outside the IDE is neither mined nor written by the

@@ -52,8 +52,8 @@ void PostKey(HWND window, UINT key) {
   PostMessageA(window, WM_KEYUP, key, down | static_cast<LPARAM>(0xC0000000u));
 }
 
-testing::AssertionResult StartProgram(PROCESS_INFORMATION* process, HWND* main) {
-  std::string command = ProgramExeWindowsPath();
+testing::AssertionResult StartProgram(PROCESS_INFORMATION* process, HWND* main, const std::string& program) {
+  std::string command = program;
   command.insert(0, 1, '"').push_back('"');
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

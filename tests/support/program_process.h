@@ -32,6 +32,8 @@ HWND FindProcessWindow(DWORD processId, const char* className, const char* title
 // Posts a press and release of `key` to `window`, as the keyboard would.
 void PostKey(HWND window, UINT key);
 
-// Starts the program as a user does, without arguments, into `process`, and waits until its
-// main window "Morvane" is there (*main) and the program waits for input.
-testing::AssertionResult StartProgram(PROCESS_INFORMATION* process, HWND* main);
+// Starts the program (or its copy `program`) as a user does, without arguments, into
+// `process`, and waits until its main window "Morvane" is there (*main) and the program waits
+// for input. A program that started but showed no window is left running for the caller.
+testing::AssertionResult StartProgram(PROCESS_INFORMATION* process, HWND* main,
+                                      const std::string& program = ProgramExeWindowsPath());
