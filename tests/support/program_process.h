@@ -32,6 +32,7 @@ HWND FindProcessWindow(DWORD processId, const char* className, const char* title
 // Posts a press and release of `key` to `window`, as the keyboard would.
 void PostKey(HWND window, UINT key);
 
-// Starts the program as a user does, without arguments, into `process`, and waits until its
-// main window "Morvane" is there (*main) and the program waits for input.
-testing::AssertionResult StartProgram(PROCESS_INFORMATION* process, HWND* main);
+// Starts the program as a user does, with `arguments` (none by default: the command line is
+// the program's quoted path alone), into `process`, and waits until its main window
+// "Morvane" is there (*main) and the program waits for input.
+testing::AssertionResult StartProgram(PROCESS_INFORMATION* process, HWND* main, const std::string& arguments = {});
