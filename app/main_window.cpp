@@ -2,9 +2,10 @@
 // -finput-charset=UTF-8 -fexec-charset=GBK so the literals are GBK bytes.
 #include "app/main_window.h"
 
+#include <shellapi.h>
+
 #include <cstdint>
 #include <optional>
-#include <shellapi.h>
 #include <span>
 #include <string>
 
