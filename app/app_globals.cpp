@@ -8,6 +8,7 @@ std::string IdeDirectory;
 std::string LinkerPath;
 std::string LinkIniPath;
 std::vector<std::uint8_t> BackgroundPicture;
+std::optional<std::string> SelectedIdeDirectory;
 
 void RememberRepair(const RepairResult& result) {
   if (result.Outcome == RepairOutcome::NotInstalled) return;

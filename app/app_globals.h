@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ extern std::string IdeDirectory;  // GBK, with trailing backslash; empty until a
 extern std::string LinkerPath;    // the linker named by the last repair
 extern std::string LinkIniPath;   // the configuration file of the last repair
 extern std::vector<std::uint8_t> BackgroundPicture;  // bytes of the last chosen background picture
+// The IDE directory the user named (dropped onto the window or given at start; GBK, with its
+// trailing backslash): the repair button repairs it instead of the one the registry names.
+// Held while the window is open; nothing is stored.
+extern std::optional<std::string> SelectedIdeDirectory;
 
 // Keeps what a repair found in IdeDirectory, LinkerPath and LinkIniPath. A repair that
 // found no IDE leaves the previous paths as they are.

@@ -2,6 +2,8 @@
 // -finput-charset=UTF-8 -fexec-charset=GBK so the literals are GBK bytes.
 #include "app/main_window.h"
 
+#include <shellapi.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,6 +11,7 @@
 
 #include "app/app_globals.h"
 #include "app/background_picker.h"
+#include "app/ide_choice.h"
 #include "app/message_box/message_box.h"
 #include "app/repair/elevated_repair.h"
 #include "app/repair/linker_config_repair.h"
@@ -30,6 +33,8 @@ constexpr const char* kRepairCaption = "一键定位";
 constexpr const char* kRepairTip = "轻轻一点 问题解决";
 constexpr const char* kInfoText = "一秒解决问题 让问题不再是问题 程序不再更新。";
 constexpr const char* kInfoTip = "点击上方按钮，修复易语言静态编译的链接器设置";
+// The tip of the repair button once the user named an IDE: the folder follows.
+constexpr const char* kSelectedTip = "轻轻一点 修复这里的易语言：";
 
 // True while a click is being handled. Its message box or dialog disables the main window,
 // but messages posted to the window still arrive, and both use objects there is only one of.
@@ -58,32 +63,47 @@ LRESULT CALLBACK MainWindowGuard(HWND window, UINT message, WPARAM wParam, LPARA
   }
   // The session may not end while the program started elevated writes link.ini.
   if (message == WM_QUERYENDSESSION && IsWaitingForElevatedRepair()) return FALSE;
+  if (message == WM_DROPFILES) {
+    OfferIde(DroppedPaths(reinterpret_cast<HDROP>(wParam)));
+    return 0;
+  }
   return CallWindowProcA(SkinnedMainProcedure, window, message, wParam, lParam);
 }
 
 void RepairAndReport() {
-  RepairOutcome outcome = RepairOutcome::RepairFailed;
+  RepairResult result;
   {
     Repairing = true;
     CloseHeldBack = false;
     const ScopeExit repaired{[] { Repairing = false; }};
-    const RepairResult result = LinkerConfigRepair(MainWindowHandle);
+    result = SelectedIdeDirectory ? RepairIdeDirectory(*SelectedIdeDirectory, MainWindowHandle)
+                                  : LinkerConfigRepair(MainWindowHandle);
     RememberRepair(result);
-    outcome = result.Outcome;
   }
   // A close while the box is up closes at once, the box with it: the outcome was shown.
-  const RepairMessage message = RepairMessageFor(outcome);
+  const RepairMessage message = RepairMessageFor(result.Outcome);
   MessageBoxOptions options;
   options.ButtonSet = 0;
   if (message.Caption) options.Caption = message.Caption;
   options.IconKind = static_cast<int>(message.IconKind);
-  SkinMessageBox(MainWindowHandle, message.Text, options);
+  SkinMessageBox(MainWindowHandle, RepairReportText(result), options);
   PostQuitKeptDuringWait();
   if (CloseHeldBack && IsWindow(MainWindowHandle)) {
     // The outcome has been shown: the close that waited for it goes ahead.
     CloseHeldBack = false;
     PostMessageA(MainWindowHandle, WM_CLOSE, 0, 0);
   }
+}
+
+// Tells in a box why the folder or file the user named is not taken for an IDE.
+void TellRefusedIde(const IdeChoice& choice) {
+  const RepairMessage failed = RepairMessageFor(RepairOutcome::RepairFailed);
+  MessageBoxOptions options;
+  options.ButtonSet = 0;
+  options.Caption = failed.Caption;
+  options.IconKind = static_cast<int>(failed.IconKind);
+  SkinMessageBox(MainWindowHandle, RefusedIdeText(choice.Cause, choice.CausePath), options);
+  PostQuitKeptDuringWait();
 }
 
 void ChooseBackgroundPicture() {
@@ -134,6 +154,8 @@ void OnMainWindowCreated(HWND window) {
 
   SkinnedMainProcedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MainWindowGuard)));
+  // The user may name an IDE that the registry does not: its folder dropped from Explorer.
+  DragAcceptFiles(window, TRUE);
 }
 
 void OnMainWindowClick(HWND, int controlId, HostedControl*, int kind) {
@@ -145,4 +167,33 @@ void OnMainWindowClick(HWND, int controlId, HostedControl*, int kind) {
   } else if (kind == ControlKind::CaptionButton && MainSkin->CaptionButtonKind(controlId) == CaptionSkin) {
     ChooseBackgroundPicture();
   }
+}
+
+void OfferIde(const std::vector<std::wstring>& paths) {
+  // Nothing named (a drop whose list cannot be read) asks nothing of the user.
+  if (paths.empty() || HandlingClick || !MainSkin->IsAttachedTo(MainWindowHandle)) return;
+  HandlingClick = true;
+  const ScopeExit offerHandled{[] { HandlingClick = false; }};
+  const IdeChoice choice = ChooseIdeAmong(paths);
+  if (!choice.Directory) {
+    TellRefusedIde(choice);
+    return;
+  }
+  SelectedIdeDirectory = *choice.Directory;
+  // The tip is also the button's accessible description: a screen reader tells the folder.
+  RepairButton->TipText(std::string(kSelectedTip) + *choice.Directory, 1);
+}
+
+std::vector<std::wstring> DroppedPaths(HDROP drop) {
+  std::vector<std::wstring> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT index = 0; index < count && paths.size() < kMaxIdeCandidates; ++index) {
+    const UINT length = DragQueryFileW(drop, index, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    const UINT copied = DragQueryFileW(drop, index, path.data(), length + 1);
+    path.resize(copied <= length ? copied : 0);
+    paths.push_back(std::move(path));
+  }
+  DragFinish(drop);
+  return paths;
 }

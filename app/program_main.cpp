@@ -1,8 +1,11 @@
 #include "app/program_main.h"
 
 #include <objbase.h>
+#include <shellapi.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/app_globals.h"
 #include "app/main_window.h"
@@ -41,6 +44,20 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
   return RegisterClassExA(&windowClass) != 0;
 }
 
+// The folders or files the program was started with that exist (what Windows passes when a
+// folder is dropped onto the program's icon); any other argument is ignored.
+std::vector<std::wstring> ExistingStartPaths() {
+  std::vector<std::wstring> paths;
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!arguments) return paths;
+  for (int index = 1; index < count; ++index) {
+    if (GetFileAttributesW(arguments[index]) != INVALID_FILE_ATTRIBUTES) paths.emplace_back(arguments[index]);
+  }
+  LocalFree(arguments);
+  return paths;
+}
+
 }  // namespace
 
 void ConstructGlobals() {
@@ -68,6 +85,7 @@ void ReleaseGlobals() {
   LinkIniPath.shrink_to_fit();
   BackgroundPicture.clear();
   BackgroundPicture.shrink_to_fit();
+  SelectedIdeDirectory.reset();
   MessageBoxSkin.reset();
   // Frees the records only; a window still registered there is not detached.
   WindowTable.clear();
@@ -121,6 +139,9 @@ int ProgramMain() {
   if (HWND window = CreateMainWindow()) {
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+    // Started with an IDE's folder or one of its files: the repair button repairs that IDE.
+    const std::vector<std::wstring> startPaths = ExistingStartPaths();
+    if (!startPaths.empty()) OfferIde(startPaths);
     RunMessageLoop(window);
   }
   if (SUCCEEDED(com)) CoUninitialize();

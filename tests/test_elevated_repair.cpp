@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/repair/link_ini_keep.h"
 #include "app/repair/link_ini_text.h"
 #include "app/repair/link_ini_writer.h"
+#include "app/repair/repair_exit_code.h"
 #include "app/repair/repair_only_main.h"
 #include "app/repair/repair_target.h"
 #include "app/repair_message.h"
@@ -311,10 +313,18 @@ class ElevatedRepairTest : public testing::Test {
     KillTimer(nullptr, timer);
   }
 
-  void ExpectBoxOf(RepairOutcome outcome) {
+  // The box of `outcome`: its own text first, byte for byte, then the repaired folder or the
+  // failure's `cause`, which concerns link.ini.
+  void ExpectBoxOf(RepairOutcome outcome, RepairCause cause = RepairCause::None) {
     const RepairMessage message = RepairMessageFor(outcome);
     EXPECT_EQ(seenBox.Count, 1);
-    EXPECT_EQ(seenBox.Text, message.Text);
+    EXPECT_EQ(seenBox.Text.substr(0, std::strlen(message.Text)), message.Text);
+    RepairResult told;
+    told.Outcome = outcome;
+    told.IdeDirectory = ide_;
+    told.Cause = cause;
+    told.CausePath = LinkIni();
+    EXPECT_EQ(seenBox.Text, RepairReportText(told));
     EXPECT_EQ(seenBox.IconKind, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(message.IconKind)));
     EXPECT_TRUE(IsWindowEnabled(window_));
   }
@@ -409,6 +419,7 @@ TEST_F(ElevatedRepairTest, OnlyADeniedWriteAsksAndADeclinedPromptWritesNothing) 
     elevation::TokenQuery Token;
     bool ReadOnly;  // link.ini read-only; the writes are not denied
     int Asked;
+    RepairCause Cause = RepairCause::AccessDenied;
   };
   const Row rows[] = {
       {"denied, declined", 6, LimitedToken, false, 1},
@@ -418,7 +429,7 @@ TEST_F(ElevatedRepairTest, OnlyADeniedWriteAsksAndADeclinedPromptWritesNothing) 
       {"denied on the XP family", 5, NoElevationKnown, false, 0},
       {"denied, already elevated", 6, FullToken, false, 0},
       {"denied, an administrator without UAC", 10, AdministratorWithoutUac, false, 0},
-      {"read-only link.ini", 6, LimitedToken, true, 0},
+      {"read-only link.ini", 6, LimitedToken, true, 0, RepairCause::LinkIniReadOnly},
   };
   elevation::StartElevated = DeclinedStart;
   for (const Row& row : rows) {
@@ -435,7 +446,7 @@ TEST_F(ElevatedRepairTest, OnlyADeniedWriteAsksAndADeclinedPromptWritesNothing) 
 
     SetFileAttributesA(LinkIni().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(starts.Calls, row.Asked);
-    ExpectBoxOf(RepairOutcome::RepairFailed);
+    ExpectBoxOf(RepairOutcome::RepairFailed, row.Cause);
     ExpectNothingWritten();
   }
 }
@@ -508,14 +519,22 @@ TEST_F(ElevatedRepairTest, TheProgramStartedAgainRepairsTheDirectoryTheWindowFou
 }
 
 // Its exit code is not the outcome: "repaired" without the bytes in link.ini, and "not
-// installed" for an IDE the window has just found, are failures.
+// installed" for an IDE the window has just found, are failures. A code that names a cause
+// tells that cause; any other code is the failure of the run itself.
 TEST_F(ElevatedRepairTest, TheWindowBelievesOnlyWhatLinkIniHolds) {
   struct Row {
     DWORD Code;
     RepairOutcome Shown;
+    RepairCause Cause;
   };
-  for (const Row row : {Row{11, RepairOutcome::RepairFailed}, Row{10, RepairOutcome::RepairFailed},
-                        Row{12, RepairOutcome::RepairFailed}, Row{0, RepairOutcome::RepairFailed}}) {
+  const RepairCause failed = RepairCause::ElevatedFailed;
+  for (const Row row : {Row{11, RepairOutcome::RepairFailed, failed}, Row{10, RepairOutcome::RepairFailed, failed},
+                        Row{12, RepairOutcome::RepairFailed, failed}, Row{0, RepairOutcome::RepairFailed, failed},
+                        Row{19, RepairOutcome::RepairFailed, failed}, Row{99, RepairOutcome::RepairFailed, failed},
+                        Row{*ExitCodeForCause(RepairCause::LinkIniInUse), RepairOutcome::RepairFailed,
+                            RepairCause::LinkIniInUse},
+                        Row{*ExitCodeForCause(RepairCause::NotPlainFile), RepairOutcome::RepairFailed,
+                            RepairCause::NotPlainFile}}) {
     SCOPED_TRACE(row.Code);
     fakeExit.Code = row.Code;
     elevation::StartElevated = ExitCodeOnly;
@@ -525,7 +544,7 @@ TEST_F(ElevatedRepairTest, TheWindowBelievesOnlyWhatLinkIniHolds) {
     ClickRepair();
 
     EXPECT_EQ(starts.Calls, 1);
-    ExpectBoxOf(row.Shown);
+    ExpectBoxOf(row.Shown, row.Cause);
     ExpectNothingWritten();
   }
 }
@@ -561,7 +580,7 @@ TEST_F(ElevatedRepairTest, ADeniedSwapAsks) {
   ClickRepair();
 
   EXPECT_EQ(starts.Calls, 1);
-  ExpectBoxOf(RepairOutcome::RepairFailed);
+  ExpectBoxOf(RepairOutcome::RepairFailed, RepairCause::AccessDenied);
   ExpectNothingWritten();
 }
 
@@ -590,9 +609,11 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunChecksTheDirectoryItIsTold) {
   const bool linked = makeLink && makeLink((attacker + "tools").c_str(), (ide_ + "tools").c_str(), 1) &&
                       (GetFileAttributesA((attacker + "tools").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
 
+  // Cause: the one its exit code must name; none: any failure code.
   struct Row {
     const char* Name;
     std::string Arguments;
+    std::optional<RepairCause> Cause = std::nullopt;
   };
   std::vector<Row> rows = {
       {"the switch alone", kRepairArgument},
@@ -603,13 +624,19 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunChecksTheDirectoryItIsTold) {
       {"a network path", RepairArguments("\\\\localhost\\c$\\")},
       {"a dot-dot part", RepairArguments(ide_ + "..\\Demo IDE\\")},
       {"without its final separator", RepairArguments(ide_.substr(0, ide_.size() - 1))},
-      {"no linker", RepairArguments(bare)},
-      {"no tools folder", RepairArguments(toolless)},
+      {"no linker", RepairArguments(bare), RepairCause::LinkerMissing},
+      {"no tools folder", RepairArguments(toolless), RepairCause::ToolsMissing},
   };
+  // Wine may show the link as nothing at all: any failure will do.
   if (linked) rows.push_back({"tools is a link", RepairArguments(attacker)});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    EXPECT_EQ(RunProgram(row.Arguments), failed);
+    const DWORD code = RunProgram(row.Arguments);
+    if (row.Cause) {
+      EXPECT_EQ(code, *ExitCodeForCause(*row.Cause));
+    } else {
+      EXPECT_TRUE(code == failed || CauseForExitCode(code)) << code;
+    }
     ExpectNothingWritten();
     EXPECT_EQ(ListDirectory(bare + "tools\\"), std::vector<std::string>{});
   }
@@ -803,7 +830,7 @@ TEST_F(ElevatedRepairTest, NeitherRunLoadsADllFromItsOwnFolder) {
 
   PROCESS_INFORMATION process{};
   HWND main = nullptr;
-  const testing::AssertionResult started = StartProgram(&process, &main, folder + programName);
+  const testing::AssertionResult started = StartProgram(&process, &main, {}, folder + programName);
   EXPECT_TRUE(started);
   if (started) {
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -833,7 +860,7 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunRefusesAHardLinkedLinkIni) {
   ASSERT_TRUE(WriteFileBytes(outside, kOldContents));
   ASSERT_TRUE(DeleteFileA(LinkIni().c_str()));
   if (!CreateHardLinkA(LinkIni().c_str(), outside.c_str(), nullptr)) GTEST_SKIP() << "no hard link could be made here";
-  EXPECT_EQ(RunProgram(RepairArguments(ide_)), ExitCodeForOutcome(RepairOutcome::RepairFailed));
+  EXPECT_EQ(RunProgram(RepairArguments(ide_)), *ExitCodeForCause(RepairCause::NotPlainFile));
   EXPECT_EQ(ReadFileBytes(outside), kOldContents);
   EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
 }
@@ -849,13 +876,13 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunNeverWritesInPlace) {
     return tools + "link~" + kHex[number >> 8] + kHex[(number >> 4) & 0xF] + kHex[number & 0xF];
   };
   for (int number = 0; number < 0x1000; ++number) ASSERT_TRUE(CreateDirectoryA(nameOf(number).c_str(), nullptr));
-  EXPECT_EQ(RunProgram(RepairArguments(ide_)), ExitCodeForOutcome(RepairOutcome::RepairFailed));
+  EXPECT_EQ(RunProgram(RepairArguments(ide_)), *ExitCodeForCause(RepairCause::NamesTaken));
   EXPECT_EQ(ReadFileBytes(LinkIni()), kOldContents);
   for (int number = 0; number < 0x1000; ++number) RemoveDirectoryA(nameOf(number).c_str());
 
   // A folder where nothing may be added, in this process: the file itself could be written.
   writer::CreateTemporary = DeniedCreate;
-  EXPECT_EQ(RepairOnlyMain(RepairArguments(ide_).c_str()), static_cast<int>(ExitCodeForOutcome(RepairOutcome::RepairFailed)));
+  EXPECT_EQ(RepairOnlyMain(RepairArguments(ide_).c_str()), static_cast<int>(*ExitCodeForCause(RepairCause::AccessDenied)));
   ExpectNothingWritten();
 }
 
@@ -887,7 +914,7 @@ TEST_F(ElevatedRepairTest, TheRepairOnlyRunRefusesAToolsFolderLinkedOnTheHost) {
       ReadFileBytes(attacker + "tools\\link.ini") != kOldContents)
     GTEST_SKIP() << "the host made no link " << attacker << "tools to " << real << "tools (attributes " << linked << ")";
 
-  EXPECT_EQ(RunProgram(RepairArguments(attacker)), ExitCodeForOutcome(RepairOutcome::RepairFailed));
+  EXPECT_EQ(RunProgram(RepairArguments(attacker)), *ExitCodeForCause(RepairCause::NotPlainFile));
   EXPECT_EQ(ReadFileBytes(real + "tools\\link.ini"), kOldContents) << "written through the link";
   EXPECT_EQ(RunProgram(RepairArguments(real)), ExitCodeForOutcome(RepairOutcome::Repaired));
   EXPECT_EQ(ReadFileBytes(real + "tools\\link.ini"), ComposeLinkIni(real + "VC98linker\\Bin\\link.exe"));

@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "app/repair_message.h"
 #include "tests/support/accessible_client.h"
 #include "tests/support/file_association.h"
 #include "tests/support/program_process.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/test_support.h"
+#include "ui/engine/text_codec.h"
 #include "ui/model/window_state.h"
 
 namespace {
@@ -139,7 +141,9 @@ class Program {
   }
 
   // Starts it and waits for its main window to take input.
-  testing::AssertionResult Start() { return StartProgram(&process_, &main_); }
+  testing::AssertionResult Start(const std::string& arguments = {}) {
+    return StartProgram(&process_, &main_, arguments);
+  }
 
   // Moves the main window, as a user may, to a part of the screen where other test programs
   // place no windows, and keeps it above them: what the screen shows there is the program's.
@@ -615,7 +619,10 @@ TEST_F(EndToEndTest, AScreenReaderPressesTheRepairButtonAndReadsTheBox) {
   ASSERT_NE(boxObject, nullptr) << "the box gives no accessible object";
   EXPECT_EQ(RoleOf(boxObject.get()), ROLE_SYSTEM_DIALOG);
   EXPECT_EQ(Text([&](BSTR* out) { return boxObject->get_accName(Child(CHILDID_SELF), out); }), L"提示：");
-  EXPECT_EQ(FindChild(boxObject.get(), L"定位问题已经修复.你的易语言可以静态编译了。").Role, ROLE_SYSTEM_STATICTEXT);
+  // The whole text, the folder repaired included, is the label's name.
+  const std::wstring told = L"定位问题已经修复.你的易语言可以静态编译了。\r\n已修复的易语言文件夹：\r\n" +
+                            AnsiToWide(DisplayPath(ide_), CP_ACP);
+  EXPECT_EQ(FindChild(boxObject.get(), told.c_str()).Role, ROLE_SYSTEM_STATICTEXT);
   EXPECT_EQ(FindChild(boxObject.get(), L"确认").Role, ROLE_SYSTEM_PUSHBUTTON);
 
   // Under its box the main window and its controls read as unavailable, and take no press:
@@ -635,6 +642,34 @@ TEST_F(EndToEndTest, AScreenReaderPressesTheRepairButtonAndReadsTheBox) {
   long count = -1;
   EXPECT_EQ(boxObject->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+}
+
+// Started with an IDE's folder or its e.exe (what Windows passes when either is dropped onto
+// the program's icon), the program repairs that IDE although no association names it; the
+// repair button tells a screen reader which folder it repairs.
+TEST_F(EndToEndTest, StartedWithAnIdeItRepairsThatOne) {
+  if (ClassesRootAssociation()) GTEST_SKIP() << "this machine associates .e files elsewhere";
+  const std::string linkIni = ide_ + "tools\\link.ini";
+  for (const std::string& argument : {ide_.substr(0, ide_.size() - 1), ide_ + "e.exe"}) {
+    SCOPED_TRACE(argument);
+    DeleteFileA(linkIni.c_str());
+    program_ = std::make_unique<Program>();
+    ASSERT_TRUE(program_->Start("\"" + argument + "\""));
+    const AccessiblePtr object(AccessibleOf(program_->Main()));
+    ASSERT_NE(object, nullptr);
+    const long repair = FindChild(object.get(), kRepairName).Id;
+    ASSERT_NE(repair, 0);
+    EXPECT_EQ(DescriptionOf(object.get(), repair), L"轻轻一点 修复这里的易语言：" + AnsiToWide(ide_, CP_ACP));
+
+    ASSERT_TRUE(ClickControl(program_->Main(), kRepairName));
+    const HWND box = program_->AwaitMessageBox();
+    ASSERT_NE(box, nullptr) << "no message box \"提示：\" that disables the main window";
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(GetPropA(box, "msg_wnd")), UINT_PTR{MB_ICONINFORMATION});
+    EXPECT_TRUE(SameText(ReadFileBytes(linkIni), ExpectedLinkIni()));
+    EXPECT_EQ(ListDirectory(ide_ + "tools\\"), std::vector<std::string>{"link.ini"});
+    ConfirmMessageBox(box);
+    EXPECT_EQ(program_->CloseAndWait(), std::optional<DWORD>(0));
+  }
 }
 
 TEST_F(EndToEndTest, ObjectsHeldWhenTheProgramEndsFailCleanly) {

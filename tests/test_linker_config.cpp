@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <functional>
+#include <map>
+#include <set>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "app/app_globals.h"
+#include "app/repair/elevated_repair.h"
 #include "app/repair/ide_command.h"
 #include "app/repair/link_ini_keep.h"
 #include "app/repair/link_ini_reader.h"
@@ -88,7 +92,7 @@ struct ConcurrentRun {
 
 DWORD WINAPI RepeatReplace(void* parameter) {
   auto& run = *static_cast<ConcurrentRun*>(parameter);
-  for (int round = 0; round < kConcurrentRounds; ++round) run.Succeeded += ReplaceFileContents(run.Path, "contents");
+  for (int round = 0; round < kConcurrentRounds; ++round) run.Succeeded += ReplaceFileContents(run.Path, "contents") == WriteResult::Written;
   return 0;
 }
 
@@ -576,7 +580,7 @@ TEST_F(LinkerConfigTest, SwapsNearTheLongestPath) {
     steps.Moves = 0;
     link_ini_writer_detail::Move = CountedMove;
 
-    EXPECT_TRUE(ReplaceFileContents(ini, "new contents"));
+    EXPECT_EQ(ReplaceFileContents(ini, "new contents"), WriteResult::Written);
     EXPECT_EQ(ReadBytes(ini), "new contents");
     EXPECT_EQ(steps.Moves, 1) << "link.ini was not swapped in";
     EXPECT_EQ(ListDirectory(directory + "\\tools\\"), std::vector<std::string>{"link.ini"});
@@ -837,18 +841,19 @@ TEST_F(RepairFailureTest, SaysWhetherAccessWasDenied) {
     link_ini_writer_detail::MoveStep Move;
     link_ini_writer_detail::WriteStep Write;
     bool ReadOnly;
-    WriteFailure Failure;
+    WriteResult Result;
   };
   const Row rows[] = {
       {"nothing may be added, link.ini may not be written", RefusedCreate, DeniedOpen, nullptr, nullptr, false,
-       WriteFailure::AccessDenied},
+       WriteResult::AccessDenied},
       {"nothing may be added, link.ini written in place", RefusedCreate, nullptr, nullptr, nullptr, false,
-       WriteFailure::None},
-      {"read-only link.ini", nullptr, nullptr, nullptr, nullptr, true, WriteFailure::Other},
+       WriteResult::Written},
+      {"read-only link.ini", nullptr, nullptr, nullptr, nullptr, true, WriteResult::ReadOnly},
       // A directory where the user may add files but not replace another's.
-      {"swap refused", nullptr, nullptr, RefusedMove, nullptr, false, WriteFailure::AccessDenied},
-      {"swap fails for another reason", nullptr, nullptr, SharingViolationMove, nullptr, false, WriteFailure::Other},
-      {"write fails halfway", nullptr, nullptr, nullptr, HalfWrite, false, WriteFailure::Other},
+      {"swap refused", nullptr, nullptr, RefusedMove, nullptr, false, WriteResult::AccessDenied},
+      // Another program holds link.ini open.
+      {"swap refused as shared", nullptr, nullptr, SharingViolationMove, nullptr, false, WriteResult::InUse},
+      {"write fails halfway", nullptr, nullptr, nullptr, HalfWrite, false, WriteResult::Failed},
   };
   const std::string ini = ide_ + "tools\\link.ini";
   for (const Row& row : rows) {
@@ -863,11 +868,145 @@ TEST_F(RepairFailureTest, SaysWhetherAccessWasDenied) {
     link_ini_writer_detail::Move = row.Move ? row.Move : originalMove_;
     link_ini_writer_detail::Write = row.Write ? row.Write : originalWrite_;
 
-    WriteFailure failure = WriteFailure::Other;
-    EXPECT_EQ(ReplaceFileContents(ini, "new contents", &failure), row.Failure == WriteFailure::None);
-    EXPECT_EQ(failure, row.Failure);
+    EXPECT_EQ(ReplaceFileContents(ini, "new contents"), row.Result);
   }
   SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Every failure names its cause, with the path it concerns, after the failure's own text; no
+// two causes read alike, and none of them writes a byte.
+TEST_F(LinkerConfigTest, EachFailureTellsItsCauseAndPath) {
+  struct Row {
+    const char* Name;
+    RepairCause Cause;
+    // Makes the fault in the IDE `ide` (which has tools\link.ini with kOldContents) and
+    // returns the path the box must name.
+    std::function<std::string(const std::string& ide)> Arrange;
+    bool WritesNothing = true;
+  };
+  std::vector<HANDLE> held;
+  const std::string local = scratch_.Path() + "Local\\";
+  const Row rows[] = {
+      {"linker missing", RepairCause::LinkerMissing,
+       [](const std::string& ide) {
+         const std::string linker = ide + "VC98linker\\Bin\\link.exe";
+         DeleteFileA(linker.c_str());
+         return linker;
+       }},
+      {"tools folder missing", RepairCause::ToolsMissing,
+       [](const std::string& ide) {
+         DeleteFileA((ide + "tools\\link.ini").c_str());
+         RemoveDirectoryA((ide + "tools").c_str());
+         return ide + "tools";
+       }},
+      {"link.ini held open without sharing", RepairCause::LinkIniInUse,
+       [&held](const std::string& ide) {
+         const std::string ini = ide + "tools\\link.ini";
+         held.push_back(CreateFileA(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+         return ini;
+       }},
+      {"link.ini is a folder", RepairCause::NotPlainFile,
+       [](const std::string& ide) {
+         const std::string ini = ide + "tools\\link.ini";
+         DeleteFileA(ini.c_str());
+         CreateDirectoryA(ini.c_str(), nullptr);
+         return ini;
+       }},
+      {"link.ini read-only", RepairCause::LinkIniReadOnly,
+       [](const std::string& ide) {
+         const std::string ini = ide + "tools\\link.ini";
+         SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+         return ini;
+       }},
+      // Held open and shared for reading only, as an IDE may: the swap over it is refused.
+      {"link.ini held open, shared for reading", RepairCause::LinkIniInUse,
+       [&held](const std::string& ide) {
+         const std::string ini = ide + "tools\\link.ini";
+         held.push_back(CreateFileA(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+         return ini;
+       }},
+      {"old link.ini opens but cannot be read", RepairCause::OldUnreadable,
+       [](const std::string& ide) {
+         link_ini_reader_detail::Read = [](HANDLE, void*, DWORD, DWORD*) -> BOOL {
+           SetLastError(ERROR_IO_DEVICE);
+           return FALSE;
+         };
+         return ide + "tools\\link.ini";
+       }},
+      // Wine's processes hold a full token: no administrator rights can be asked for.
+      {"writing denied, no administrator rights to ask for", RepairCause::AccessDenied,
+       [](const std::string& ide) {
+         elevated_repair_detail::ProcessToken = [] { return TokenRights{true, TokenElevationTypeFull, true}; };
+         link_ini_writer_detail::CreateTemporary = RefusedCreate;
+         link_ini_writer_detail::OpenInPlace = DeniedOpen;
+         return ide + "tools\\link.ini";
+       }},
+      {"every temporary name taken", RepairCause::NamesTaken,
+       [](const std::string& ide) {
+         link_ini_writer_detail::CreateTemporary = [](const char*) {
+           SetLastError(ERROR_FILE_EXISTS);
+           return INVALID_HANDLE_VALUE;
+         };
+         return ide + "tools\\link.ini";
+       }},
+      {"disk full", RepairCause::WriteFailed,
+       [](const std::string& ide) {
+         link_ini_writer_detail::Write = HalfWrite;
+         return ide + "tools\\link.ini";
+       }},
+      {"VirtualStore copy held open", RepairCause::VirtualStoreFailed,
+       [&](const std::string& ide) {
+         const std::string copyDirectory = "VirtualStore\\" + ide.substr(3) + "tools\\";
+         MakeDirectories(local, copyDirectory);
+         const std::string copy = local + copyDirectory + "link.ini";
+         WriteBytes(copy, kOldContents);
+         held.push_back(CreateFileA(copy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+         return copy;
+       },
+       false},
+  };
+  ASSERT_TRUE(CreateDirectoryA(local.c_str(), nullptr));
+  ASSERT_TRUE(SetEnvironmentVariableA("LOCALAPPDATA", local.substr(0, local.size() - 1).c_str()));
+  const std::string failedText = RepairMessageFor(RepairOutcome::RepairFailed).Text;
+  const elevated_repair_detail::TokenQuery originalToken = elevated_repair_detail::ProcessToken;
+  const link_ini_reader_detail::ReadStep originalRead = link_ini_reader_detail::Read;
+  std::map<int, std::string> causeLines;  // by cause
+  int number = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const std::string ide = MakeIde("Cause" + std::to_string(++number) + "\\");
+    WriteBytes(ide + "tools\\link.ini", kOldContents);
+    Associate("\"" + ide + "ide.exe\" \"%1\"");
+    const std::string path = row.Arrange(ide);
+    const std::vector<std::string> before = ListDirectory(ide + "tools\\");
+
+    const RepairResult result = LinkerConfigRepair(nullptr);
+    for (HANDLE file : held) CloseHandle(file);
+    held.clear();
+    link_ini_writer_detail::CreateTemporary = originalCreate_;
+    link_ini_writer_detail::OpenInPlace = originalOpen_;
+    link_ini_writer_detail::Write = originalWrite_;
+    elevated_repair_detail::ProcessToken = originalToken;
+    link_ini_reader_detail::Read = originalRead;
+    SetFileAttributesA((ide + "tools\\link.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(result.Outcome, RepairOutcome::RepairFailed);
+    EXPECT_EQ(result.Cause, row.Cause);
+    EXPECT_EQ(result.CausePath, path);
+    const std::string text = RepairReportText(result);
+    EXPECT_EQ(text.substr(0, failedText.size() + 2), failedText + "\r\n") << "the failure's own text comes first";
+    EXPECT_NE(text.find(DisplayPath(path)), std::string::npos) << text;
+    causeLines[static_cast<int>(result.Cause)] = CauseLines(result.Cause, {});
+    if (row.WritesNothing) {
+      EXPECT_EQ(ListDirectory(ide + "tools\\"), before);
+      if (Exists(ide + "tools\\link.ini") && !PathIsDirectoryA((ide + "tools\\link.ini").c_str())) {
+        EXPECT_EQ(ReadBytes(ide + "tools\\link.ini"), kOldContents);
+      }
+    }
+  }
+  std::set<std::string> texts;
+  for (const auto& [cause, lines] : causeLines) texts.insert(lines);
+  EXPECT_EQ(texts.size(), causeLines.size()) << "two causes read alike";
 }
 
 // A link.ini that is a hard link of another file is refused: it is neither mined nor written,
@@ -890,7 +1029,7 @@ TEST_F(LinkerConfigTest, AHardLinkedLinkIniIsRefused) {
     EXPECT_EQ(ReadBytes(outside), outsideBytes) << "the file outside the IDE was written";
     EXPECT_EQ(ListDirectory(ide + "tools\\"), std::vector<std::string>{"link.ini"});
     // The writer on its own refuses it too.
-    EXPECT_FALSE(ReplaceFileContents(ini, "written"));
+    EXPECT_EQ(ReplaceFileContents(ini, "written"), WriteResult::NotPlainFile);
     EXPECT_EQ(ReadBytes(outside), outsideBytes);
   }
 }
@@ -919,9 +1058,7 @@ TEST_F(LinkerConfigTest, TakenTemporaryNamesNeverLeadToAWriteInPlace) {
   ASSERT_TRUE(CreateDirectoryA((tools + spared).c_str(), nullptr));
   link_ini_writer_detail::OpenInPlace = originalOpen_;
   WriteBytes(tools + "link.ini", kOldContents);
-  WriteFailure failure = WriteFailure::None;
-  EXPECT_FALSE(ReplaceFileContents(tools + "link.ini", "in place", &failure));
-  EXPECT_EQ(failure, WriteFailure::Other);
+  EXPECT_EQ(ReplaceFileContents(tools + "link.ini", "in place"), WriteResult::NamesTaken);
   EXPECT_EQ(RepairAsTheWindowDoes(), RepairOutcome::RepairFailed);
   EXPECT_EQ(ReadBytes(tools + "link.ini"), kOldContents);
   for (int number = 0; number < 0x1000; ++number) RemoveDirectoryA((tools + nameOf(number)).c_str());

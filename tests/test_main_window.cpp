@@ -5,6 +5,8 @@
 #include <shlwapi.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstring>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "app/program_main.h"
 #include "app/repair/link_ini_text.h"
 #include "app/repair_message.h"
+#include "ui/engine/text_codec.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/skin_test_window.h"
@@ -373,7 +376,9 @@ TEST_F(MainWindowTest, RepairButtonReportsTheOutcomeInAMessageBox) {
   const RepairMessage repaired = RepairMessageFor(RepairOutcome::Repaired);
   ASSERT_EQ(seenBox.Count, 1) << "one message box while the click was handled";
   EXPECT_EQ(seenBox.Title, repaired.Caption);
-  EXPECT_EQ(seenBox.Text, repaired.Text);
+  // Its own text first, byte for byte, then the folder repaired.
+  EXPECT_EQ(seenBox.Text, std::string(repaired.Text) + "\r\n" + "\xD2\xD1\xD0\xDE\xB8\xB4\xB5\xC4\xD2\xD7\xD3\xEF"
+                          "\xD1\xD4\xCE\xC4\xBC\xFE\xBC\xD0\xA3\xBA\r\n" + DisplayPath(ide));
   EXPECT_EQ(seenBox.IconKind, reinterpret_cast<HANDLE>(MB_ICONINFORMATION));
   EXPECT_FALSE(seenBox.OwnerEnabled);
   EXPECT_TRUE(MessageBoxes().empty());
@@ -405,6 +410,138 @@ TEST_F(MainWindowTest, ClicksWhileAClickIsHandledDoNothing) {
   dialog.WhileOpen = nullptr;
   ChoosePicture(std::nullopt);
   EXPECT_EQ(dialog.Calls, 2);
+}
+
+// A drop as the shell hands it over: DROPFILES, then the wide paths, each ended by a zero, and
+// one more zero. The window frees it.
+HDROP MakeDrop(const std::vector<std::wstring>& paths) {
+  std::size_t characters = 1;
+  for (const std::wstring& path : paths) characters += path.size() + 1;
+  const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + characters * sizeof(wchar_t));
+  auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  auto* at = reinterpret_cast<wchar_t*>(files + 1);
+  for (const std::wstring& path : paths) {
+    std::memcpy(at, path.data(), path.size() * sizeof(wchar_t));
+    at += path.size() + 1;
+  }
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+std::wstring Wide(const std::string& gbk) { return AnsiToWide(gbk, CP_ACP); }
+
+// A drive letter that names no drive here, or 0.
+wchar_t AbsentDrive() {
+  for (wchar_t letter = L'Q'; letter <= L'Y'; ++letter) {
+    const wchar_t root[] = {letter, L':', L'\\', 0};
+    if (GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR) return letter;
+  }
+  return 0;
+}
+
+// The IDE the user drops is selected for the repair button, whose tip names it; a drop that
+// names no IDE is refused with its cause in a box and changes nothing. The repair that follows
+// writes the dropped IDE's link.ini and leaves the registry's IDE alone.
+TEST_F(MainWindowTest, ADroppedIdeIsTheOneTheButtonRepairs) {
+  RedirectClassesRoot(true);
+  const std::string registered = InstallIde();
+  const std::string green = scratch_.Path() + "Green IDE\\";
+  for (const char* directory : {"", "tools", "VC98linker", "VC98linker\\Bin"}) {
+    ASSERT_TRUE(CreateDirectoryA((green + directory).c_str(), nullptr));
+  }
+  ASSERT_TRUE(WriteFileBytes(green + "VC98linker\\Bin\\link.exe", "MZ"));
+  ASSERT_TRUE(WriteFileBytes(green + "e.exe", "MZ"));
+  ASSERT_TRUE(WriteFileBytes(green + "readme.txt", "read me"));
+  const std::string other = scratch_.Path() + "Other\\";
+  ASSERT_TRUE(CreateDirectoryA(other.c_str(), nullptr));
+  const std::string toolless = scratch_.Path() + "No tools\\";
+  for (const char* directory : {"", "VC98linker", "VC98linker\\Bin"}) {
+    ASSERT_TRUE(CreateDirectoryA((toolless + directory).c_str(), nullptr));
+  }
+  ASSERT_TRUE(WriteFileBytes(toolless + "VC98linker\\Bin\\link.exe", "MZ"));
+  const wchar_t gone = AbsentDrive();
+  const std::wstring tooLong = Wide(green) + std::wstring(MAX_PATH, L'a');
+  const std::wstring notGbk = Wide(green) + L"\x0E01\x0E02";  // Thai letters: no GBK bytes
+
+  struct Row {
+    const char* Name;
+    std::vector<std::wstring> Paths;
+    RepairCause Cause;   // None: the green IDE is selected
+    std::string Named;   // the path the refusal names
+  };
+  std::vector<Row> rows = {
+      {"its folder", {Wide(green.substr(0, green.size() - 1))}, RepairCause::None, {}},
+      {"its folder with the final separator", {Wide(green)}, RepairCause::None, {}},
+      {"its e.exe", {Wide(green + "e.exe")}, RepairCause::None, {}},
+      {"a file at its top level", {Wide(green + "readme.txt")}, RepairCause::None, {}},
+      {"several items, the first no IDE", {Wide(other), Wide(green + "e.exe")}, RepairCause::None, {}},
+      {"a folder that is no IDE", {Wide(other)}, RepairCause::LinkerMissing, other + "VC98linker\\Bin\\link.exe"},
+      {"an IDE without tools", {Wide(toolless)}, RepairCause::ToolsMissing, toolless + "tools"},
+      {"a path longer than the system's limit", {tooLong}, RepairCause::PathTooLong, WideToAnsi(tooLong, CP_ACP)},
+      {"characters outside GBK", {notGbk}, RepairCause::PathNotGbk, {}},
+      {"a network share", {L"\\\\server\\share\\IDE"}, RepairCause::NetworkPath, "\\\\server\\share\\IDE"},
+      {"a hundred items, none an IDE", std::vector<std::wstring>(100, Wide(other)), RepairCause::LinkerMissing,
+       other + "VC98linker\\Bin\\link.exe"},
+  };
+  if (gone) {
+    const std::string path = std::string(1, static_cast<char>(gone)) + ":\\IDE";
+    rows.push_back({"a drive that is gone", {Wide(path)}, RepairCause::PathMissing, path});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    SelectedIdeDirectory.reset();
+    seenBox = SeenBox{};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, InspectAndConfirmBox);
+    SendMessageW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(row.Paths)), 0);
+    KillTimer(nullptr, timer);
+    if (row.Cause == RepairCause::None) {
+      EXPECT_EQ(SelectedIdeDirectory, std::optional<std::string>(green));
+      EXPECT_EQ(seenBox.Count, 0);
+      EXPECT_EQ(RepairButton->TipText(), "\xC7\xE1\xC7\xE1\xD2\xBB\xB5\xE3 \xD0\xDE\xB8\xB4\xD5\xE2\xC0\xEF\xB5\xC4"
+                                         "\xD2\xD7\xD3\xEF\xD1\xD4\xA3\xBA" + green);
+    } else {
+      EXPECT_EQ(SelectedIdeDirectory, std::nullopt);
+      ASSERT_EQ(seenBox.Count, 1);
+      EXPECT_EQ(seenBox.Text, RefusedIdeText(row.Cause, row.Named));
+      EXPECT_EQ(seenBox.IconKind, reinterpret_cast<HANDLE>(MB_ICONERROR));
+    }
+    EXPECT_TRUE(ListDirectory(green + "tools\\").empty());
+    EXPECT_TRUE(ListDirectory(registered + "tools\\").empty());
+  }
+
+  SendMessageW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({Wide(green)})), 0);
+  seenBox = SeenBox{};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, InspectAndConfirmBox);
+  Click(CentreOf(RepairButton->GetBounds()));
+  KillTimer(nullptr, timer);
+
+  const std::vector<std::uint8_t> golden = ReadSourceFile("tests/golden/link.ini");
+  std::string expected(golden.begin(), golden.end());
+  const std::string goldenLinker = "C:\\IDE\\VC98linker\\Bin\\link.exe";
+  expected.replace(expected.find(goldenLinker), goldenLinker.size(), green + "VC98linker\\Bin\\link.exe");
+  EXPECT_EQ(std::string(ReadFileBytes(green + "tools\\link.ini")), expected);
+  EXPECT_TRUE(ListDirectory(registered + "tools\\").empty()) << "the registry's IDE was written";
+  ASSERT_EQ(seenBox.Count, 1);
+  RepairResult repaired;
+  repaired.Outcome = RepairOutcome::Repaired;
+  repaired.IdeDirectory = green;
+  EXPECT_EQ(seenBox.Text, RepairReportText(repaired));
+}
+
+// A drop while a click is handled (its dialog or box open) is not taken.
+TEST_F(MainWindowTest, ADropWhileAClickIsHandledIsIgnored) {
+  RedirectClassesRoot(true);
+  const std::string ide = InstallIde();
+  RedirectClassesRoot(false);
+  dialog.WhileOpen = [&] {
+    SendMessageW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({Wide(ide)})), 0);
+  };
+  ChoosePicture(std::nullopt);
+  EXPECT_EQ(dialog.Calls, 1);
+  EXPECT_EQ(SelectedIdeDirectory, std::nullopt);
+  EXPECT_EQ(RepairButton->TipText(), "\xC7\xE1\xC7\xE1\xD2\xBB\xB5\xE3 \xCE\xCA\xCC\xE2\xBD\xE2\xBE\xF6");
 }
 
 TEST_F(MainWindowTest, ACloseWhileThePictureDialogIsOpenWaitsUntilTheDialogIsGone) {

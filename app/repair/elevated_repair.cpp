@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/repair/ide_command.h"
+#include "app/repair/repair_exit_code.h"
 #include "ui/engine/scope_exit.h"
 #include "ui/engine/win32_owners.h"
 
@@ -170,16 +171,17 @@ bool MayAskForElevation(const std::string& ideDirectory) {
   return TokenMayElevate(detail::ProcessToken());
 }
 
-RepairOutcome RepairElevated(const std::string& ideDirectory, HWND promptOwner) {
+RepairCause RepairElevated(const std::string& ideDirectory, HWND promptOwner) {
   const std::string program = detail::ProgramFile();
-  if (program.empty()) return RepairOutcome::RepairFailed;
+  if (program.empty()) return RepairCause::ElevatedFailed;
   const std::string arguments = RepairArguments(ideDirectory);
   DWORD error = 0;
   const KernelHandleOwner process{detail::StartElevated(program, arguments.c_str(), promptOwner, &error)};
-  if (!process) return RepairOutcome::RepairFailed;
+  if (!process) return error == ERROR_CANCELLED ? RepairCause::AccessDenied : RepairCause::ElevatedFailed;
   // The run was told one directory: "not installed" from it is no answer about this IDE.
-  const RepairOutcome outcome = OutcomeForExitCode(WaitWithWindowsDisabled(process));
-  return outcome == RepairOutcome::Repaired ? outcome : RepairOutcome::RepairFailed;
+  const DWORD code = WaitWithWindowsDisabled(process);
+  if (OutcomeForExitCode(code) == RepairOutcome::Repaired) return RepairCause::None;
+  return CauseForExitCode(code).value_or(RepairCause::ElevatedFailed);
 }
 
 bool IsWaitingForElevatedRepair() { return Waiting; }

@@ -39,10 +39,10 @@ bool MayAskForElevation(const std::string& ideDirectory);
 
 // Starts this program elevated with RepairArguments(ideDirectory), the system's prompt owned
 // by `promptOwner` (may be null), and waits for it, with this thread's windows disabled and
-// still painting; returns the outcome it reports, where
-// only Repaired is taken: any other code is RepairFailed. When the user declines or the
-// start fails, the outcome is RepairFailed (nothing was written).
-RepairOutcome RepairElevated(const std::string& ideDirectory, HWND promptOwner);
+// still painting. Returns None when it reports Repaired, the cause its exit code names
+// (CauseForExitCode), and ElevatedFailed for any other code. When the user declines, the
+// cause is AccessDenied; when the start fails otherwise, ElevatedFailed (nothing was written).
+RepairCause RepairElevated(const std::string& ideDirectory, HWND promptOwner);
 
 // True while RepairElevated waits for the program it started.
 bool IsWaitingForElevatedRepair();

@@ -4,6 +4,18 @@
 #include "app/repair/link_ini_keep.h"
 #include "ui/engine/win32_owners.h"
 
+namespace link_ini_reader_detail {
+
+namespace {
+
+BOOL ReadSome(HANDLE file, void* buffer, DWORD size, DWORD* got) { return ReadFile(file, buffer, size, got, nullptr); }
+
+}  // namespace
+
+ReadStep Read = ReadSome;
+
+}  // namespace link_ini_reader_detail
+
 namespace {
 
 // How often, and how long apart, an open refused as shared is tried again: a repair running
@@ -33,7 +45,9 @@ OldFileRead ReadOldLinkIni(const std::string& path, std::string* bytes) {
   const HANDLE opened = OpenForReading(path);
   if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? OldFileRead::Absent : OldFileRead::Unreadable;
+    if (error == ERROR_FILE_NOT_FOUND) return OldFileRead::Absent;
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? OldFileRead::InUse
+                                                                             : OldFileRead::Unreadable;
   }
   const KernelHandleOwner file{opened};
   // Asked of the handle: a hard link of a file elsewhere, a link, or a file whose final
@@ -47,7 +61,7 @@ OldFileRead ReadOldLinkIni(const std::string& path, std::string* bytes) {
   std::size_t have = 0;
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(file, bytes->data() + have, static_cast<DWORD>(bytes->size() - have), &got, nullptr)) {
+    if (!link_ini_reader_detail::Read(file, bytes->data() + have, static_cast<DWORD>(bytes->size() - have), &got)) {
       bytes->clear();
       return OldFileRead::Unreadable;
     }

@@ -9,7 +9,8 @@ enum class OldFileRead {
   Absent,      // no file of that name: nothing to keep
   Read,        // `bytes` holds the whole file
   TooLarge,    // larger than kMaxOldLinkIniSize: no configuration to mine
-  Unreadable,  // there, but it could not be read whole (locked, denied, a directory, a device)
+  InUse,       // another program holds it open without sharing it for reading
+  Unreadable,  // there, but it could not be read whole (denied, a directory, a device, a link)
 };
 
 // Reads `path` whole, at most kMaxOldLinkIniSize bytes, shared for reading and deleting but
@@ -19,3 +20,12 @@ enum class OldFileRead {
 // of one link in its own folder (IsPlainFileIn: a hard link, a symbolic link or junction, a
 // directory) is Unreadable and never followed.
 OldFileRead ReadOldLinkIni(const std::string& path, std::string* bytes);
+
+namespace link_ini_reader_detail {
+
+// One read of the file (ReadFile by default). Tests swap it to simulate a file that opens but
+// cannot be read.
+using ReadStep = BOOL (*)(HANDLE file, void* buffer, DWORD size, DWORD* got);
+extern ReadStep Read;
+
+}  // namespace link_ini_reader_detail

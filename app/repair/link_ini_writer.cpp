@@ -71,6 +71,7 @@ enum class TemporaryMade {
   Made,     // the file was created and is ours
   Refused,  // the folder refuses new files: access denied for a name that is free
   Taken,    // every name is taken by something that is not ours to remove
+  NoFolder, // the folder is not there
   Failed,   // another failure, or the new file is not the plain file it should be
 };
 
@@ -107,6 +108,7 @@ TemporaryMade CreateTemporaryIn(const std::string& directory, HANDLE folder, HAN
       SetLastError(error);
       return TemporaryMade::Refused;
     }
+    if (error == ERROR_PATH_NOT_FOUND) return TemporaryMade::NoFolder;
     return TemporaryMade::Failed;
   }
   return TemporaryMade::Taken;
@@ -143,7 +145,20 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 // Writes a complete new file into the temporary `file`, which stays open.
 bool WriteTemporary(HANDLE file, std::string_view bytes) { return WriteAll(file, bytes) && FlushFileBuffers(file); }
 
-bool IsAccessDenied(DWORD error) { return error == ERROR_ACCESS_DENIED; }
+// What the system's error of a failed open, write or rename says to the user.
+WriteResult ResultOfError(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+      return WriteResult::AccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return WriteResult::InUse;
+    case ERROR_PATH_NOT_FOUND:
+      return WriteResult::FolderMissing;
+    default:
+      return WriteResult::Failed;
+  }
+}
 
 // How often, and how long apart, a swap refused as denied or shared is tried again. A run
 // at the same time holds its new link.ini open for a moment after renaming it (until it
@@ -162,96 +177,110 @@ bool SwapIn(const std::string& temporary, const std::string& path) {
   }
 }
 
-// The plain write, for when nothing can be created beside `path`: `path` is
-// opened (or created), overwritten, cut after the new bytes and flushed. A
-// file that this call created and could not fill is removed again.
-bool WriteInPlace(const std::string& path, DWORD newFileAttributes, std::string_view bytes, WriteFailure* failure) {
-  const HANDLE file = detail::OpenInPlace(path.c_str(), newFileAttributes);
-  if (file == INVALID_HANDLE_VALUE) {
-    if (GetLastError() == ERROR_ACCESS_DENIED) *failure = WriteFailure::AccessDenied;
-    return false;
-  }
+// Why an existing `path` with `attributes` is not replaced, or Written when it may be. Only a
+// plain file of one link is: a read-only one keeps its attribute; a directory, a link or a
+// hard link of a file elsewhere is neither replaced nor written.
+WriteResult RefusalOfExisting(const std::string& path, DWORD attributes) {
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return WriteResult::NotPlainFile;
+  if (attributes & FILE_ATTRIBUTE_READONLY) return WriteResult::ReadOnly;
+  if (!IsPlainExistingFile(path)) return WriteResult::NotPlainFile;
+  return WriteResult::Written;
+}
+
+// The plain write, for when nothing can be created beside `path`: `path` is opened (or
+// created), overwritten, cut after the new bytes and flushed. A file that this call created
+// and could not fill is removed again.
+WriteResult WriteInPlace(const std::string& path, DWORD newFileAttributes, std::string_view bytes) {
+  const HANDLE opened = detail::OpenInPlace(path.c_str(), newFileAttributes);
+  if (opened == INVALID_HANDLE_VALUE) return ResultOfError(GetLastError());
   const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+  KernelHandleOwner file{opened};
   // Asked of the handle before a byte is written: a hard link would write another file.
-  if (!IsPlainFileIn(file, path)) {
-    CloseHandle(file);
-    if (created) DeleteFileA(path.c_str());
+  WriteResult result = WriteResult::NotPlainFile;
+  if (IsPlainFileIn(file, path)) {
+    const bool written = WriteAll(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
+    result = written ? WriteResult::Written : ResultOfError(GetLastError());
+  }
+  const bool closed = CloseHandle(file.Disown()) != FALSE;
+  if (!closed && result == WriteResult::Written) result = ResultOfError(GetLastError());
+  if (result != WriteResult::Written && created) DeleteFileA(path.c_str());
+  return result;
+}
+
+// Whether another program holds `path` open without letting it be deleted or renamed over:
+// the system refuses such a swap as denied, though more rights would not help.
+bool HeldOpenByOthers(const std::string& path) {
+  const HANDLE probe = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
     return false;
   }
-  const bool written = WriteAll(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
-  if (!written && GetLastError() == ERROR_ACCESS_DENIED) *failure = WriteFailure::AccessDenied;
-  const bool closed = CloseHandle(file) != FALSE;
-  if (!written && created) DeleteFileA(path.c_str());
-  return written && closed;
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Fills the temporary `file` named `temporary`, gives it `newAttributes` and renames it over
+// `path` (which `existed`). The temporary file is closed on every way out and removed unless
+// it holds the only copy left.
+WriteResult SwapInNewFile(HANDLE file, const std::string& temporary, const std::string& path, bool existed,
+                          DWORD newAttributes, std::string_view bytes) {
+  KernelHandleOwner held{file};
+  // The rename carries the temporary file's attributes over: give it the old file's.
+  bool placed = WriteTemporary(held, bytes) && SetFileAttributesA(temporary.c_str(), newAttributes) &&
+                SwapIn(temporary, path);
+  if (!placed) {
+    const DWORD error = GetLastError();
+    // A failed swap that took the old file away after all leaves the only copy in the
+    // temporary file: it is put in place or, failing that, kept where it is.
+    if (existed && IsAbsent(path)) {
+      if (!detail::Move(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) return WriteResult::Failed;
+    } else {
+      held.Reset();
+      DeleteFileA(temporary.c_str());
+      if (error == ERROR_ACCESS_DENIED && existed && HeldOpenByOthers(path)) return WriteResult::InUse;
+      return ResultOfError(error);
+    }
+  }
+  return WriteResult::Written;
 }
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure, InPlaceWrite inPlace,
-                         HANDLE folder) {
-  WriteFailure ignored = WriteFailure::None;
-  if (!failure) failure = &ignored;
-  *failure = WriteFailure::Other;
-  // Only a file that is plainly absent is created; one that cannot be looked
-  // at, a read-only one or a directory of that name is left alone.
+WriteResult ReplaceFileContents(const std::string& path, std::string_view bytes, InPlaceWrite inPlace,
+                                HANDLE folder) {
+  // Only a file that is plainly absent is created; one that cannot be looked at is left alone.
   const DWORD attributes = GetFileAttributesA(path.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-  if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
-  // A hard link of a file elsewhere, or a link: neither replaced nor written.
-  if (exists && ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsPlainExistingFile(path))) return false;
-  const DWORD kept = exists ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
-                            : 0;
+  if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return ResultOfError(GetLastError());
+  if (exists) {
+    const WriteResult refused = RefusalOfExisting(path, attributes);
+    if (refused != WriteResult::Written) return refused;
+  }
+  constexpr DWORD kKeptAttributes =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD kept = exists ? attributes & kKeptAttributes : 0;
   const DWORD newAttributes = kept ? kept : FILE_ATTRIBUTE_NORMAL;
 
   const std::string directory = DirectoryOf(path);
   HANDLE file = INVALID_HANDLE_VALUE;
   std::string temporary;
-  const TemporaryMade made = CreateTemporaryIn(directory, folder, &file, &temporary);
-  if (made != TemporaryMade::Made) {
-    // Only a folder that refuses new files is written in place, and only where allowed;
-    // taken names or another failure fail openly.
-    if (made != TemporaryMade::Refused) return false;
-    if (inPlace == InPlaceWrite::Never) {
-      *failure = WriteFailure::AccessDenied;
-      return false;
-    }
-    // Nothing may be added to the directory; the file itself may still be writable.
-    if (!WriteInPlace(path, newAttributes, bytes, failure)) return false;
-    RemoveLeftovers(directory);
-    *failure = WriteFailure::None;
-    return true;
+  WriteResult result = WriteResult::Failed;
+  switch (CreateTemporaryIn(directory, folder, &file, &temporary)) {
+    case TemporaryMade::Made:
+      result = SwapInNewFile(file, temporary, path, exists, newAttributes, bytes);
+      break;
+    case TemporaryMade::Refused:
+      // Nothing may be added to the directory; the file itself may still be writable, where
+      // a write in place is allowed. Taken names or another failure never lead here.
+      result = inPlace == InPlaceWrite::Never ? WriteResult::AccessDenied : WriteInPlace(path, newAttributes, bytes);
+      break;
+    case TemporaryMade::Taken:
+      return WriteResult::NamesTaken;
+    case TemporaryMade::NoFolder:
+      return WriteResult::FolderMissing;
+    case TemporaryMade::Failed:
+      return WriteResult::Failed;
   }
-
-  // The temporary file stays open until it bears its final name; it is closed on every way out.
-  KernelHandleOwner held{file};
-  // The rename carries the temporary file's attributes over: give it the old file's.
-  if (!WriteTemporary(held, bytes) || !SetFileAttributesA(temporary.c_str(), newAttributes)) {
-    if (IsAccessDenied(GetLastError())) *failure = WriteFailure::AccessDenied;
-    held.Reset();
-    DeleteFileA(temporary.c_str());
-    return false;
-  }
-  // One rename over the old file: at every moment `path` is the old file or the new one.
-  bool placed = SwapIn(temporary, path);
-  // A directory where the user may add files but not replace another's refuses the swap
-  // itself: someone with more rights might succeed.
-  const bool denied = !placed && IsAccessDenied(GetLastError());
-  if (!placed && exists && IsAbsent(path)) {
-    // The failed swap took the old file away after all: the temporary file now
-    // holds the only copy. Put it in place; failing that, keep it where it is.
-    placed = detail::Move(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!placed) return false;
-  }
-  if (!placed) {
-    if (denied) *failure = WriteFailure::AccessDenied;
-    held.Reset();
-    DeleteFileA(temporary.c_str());
-    return false;
-  }
-  held.Reset();
-  RemoveLeftovers(directory);
-  *failure = WriteFailure::None;
-  return true;
+  if (result == WriteResult::Written) RemoveLeftovers(directory);
+  return result;
 }

@@ -28,35 +28,36 @@
 // link of a file elsewhere or a link is refused. Every file opened for writing,
 // the temporary one and `path` written in place, is checked by its handle too.
 //
-// Returns true only when every byte was written and flushed and the result
-// bears the name `path`. A failed swap leaves the old file; should the old
-// file nevertheless be gone, the new one is put in its place or, failing
-// that, left under its temporary name rather than deleted. After a success,
-// temporary files of earlier interrupted runs beside `path` (exactly the
-// names described above, nothing else) are removed.
+// Written only when every byte was written and flushed and the result bears
+// the name `path`. A failed swap leaves the old file; should the old file
+// nevertheless be gone, the new one is put in its place or, failing that, left
+// under its temporary name rather than deleted. After a success, temporary
+// files of earlier interrupted runs beside `path` (exactly the names described
+// above, nothing else) are removed.
 //
-// The directory is never created; a read-only `path` is refused and keeps its
-// attribute; a `path` that is a directory or cannot be looked at is refused.
+// The directory is never created (FolderMissing); a read-only `path` is refused
+// and keeps its attribute (ReadOnly); a `path` that is a directory, a link or a
+// hard link is refused (NotPlainFile).
 //
-// On failure, `failure` (when given) says whether the system refused access to
-// the file being written: the temporary file, `path` where it is written in
-// place, or the swap of the one for the other (a directory where the user may
-// add files but not replace another's). Only then might someone with more
-// rights succeed; a read-only file, a missing directory, a locked file or a swap
-// that failed for another reason are other failures.
+// AccessDenied: the system refused access to the file being written (the
+// temporary file, `path` where it is written in place, or the swap of the one
+// for the other: a directory where the user may add files but not replace
+// another's), or, where nothing may be written in place, the folder refuses new
+// files. Only then might someone with more rights succeed. InUse: another
+// program holds the file open (a sharing or lock violation).
 //
 // Runs at the same time on the same `path` each report their own outcome: a
 // temporary file is held open, shared for deleting only, until it bears the
 // name `path`, and only leftovers that nobody holds open are removed. As a
 // file that is open cannot be replaced, a swap refused as denied or shared is
 // tried again for a short while (another run closes its new link.ini at once).
-enum class WriteFailure { None, AccessDenied, Other };
+enum class WriteResult { Written, AccessDenied, InUse, ReadOnly, NotPlainFile, FolderMissing, NamesTaken, Failed };
 enum class InPlaceWrite { WhereNothingMayBeAdded, Never };
 //
 // `folder`, when given, is the folder of `path` held open by the caller: whether the new
 // temporary file lies in it is asked of that handle, not of the folder's name.
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, WriteFailure* failure = nullptr,
-                         InPlaceWrite inPlace = InPlaceWrite::WhereNothingMayBeAdded, HANDLE folder = nullptr);
+WriteResult ReplaceFileContents(const std::string& path, std::string_view bytes,
+                                InPlaceWrite inPlace = InPlaceWrite::WhereNothingMayBeAdded, HANDLE folder = nullptr);
 
 namespace link_ini_writer_detail {
 

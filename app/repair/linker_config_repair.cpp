@@ -9,6 +9,7 @@
 #include "app/repair/link_ini_reader.h"
 #include "app/repair/link_ini_writer.h"
 #include "app/repair/registry_text.h"
+#include "app/repair/repair_causes.h"
 #include "app/repair/virtual_store_path.h"
 
 namespace {
@@ -43,20 +44,22 @@ std::string SystemDrive() {
 // virtualization left a copy of its own in the user's VirtualStore, and reads that copy in
 // place of the real file from then on: the settings the user made are in it. An existing
 // copy is composed anew for `linkerPath` from its own entries; none is made. Only the system
-// volume is virtualized, and the copy bears the path's long names. False when the copy
-// exists and could not be read or written.
-bool UpdateVirtualStoreCopy(const std::string& path, const std::string& linkerPath) {
+// volume is virtualized, and the copy bears the path's long names. Returns the copy's path
+// when it exists and could not be read or written.
+std::optional<std::string> VirtualStoreCopyLeftBehind(const std::string& path, const std::string& linkerPath) {
   std::string localAppData(MAX_PATH + 1, '\0');
   const DWORD length =
       GetEnvironmentVariableA("LOCALAPPDATA", localAppData.data(), static_cast<DWORD>(localAppData.size()));
-  if (length == 0 || length >= localAppData.size()) return true;
+  if (length == 0 || length >= localAppData.size()) return std::nullopt;
   localAppData.resize(length);
   const std::optional<std::string> copy =
       VirtualStorePath(LongPathName(path).value_or(path), localAppData + "\\VirtualStore", SystemDrive());
-  if (!copy || !IsExistingFile(*copy)) return true;
+  if (!copy || !IsExistingFile(*copy)) return std::nullopt;
   std::string old;
-  if (ReadOldLinkIni(*copy, &old) == OldFileRead::Unreadable) return false;
-  return ReplaceFileContents(*copy, ComposeLinkIniKeeping(linkerPath, old));
+  const OldFileRead read = ReadOldLinkIni(*copy, &old);
+  if (read == OldFileRead::InUse || read == OldFileRead::Unreadable) return copy;
+  if (ReplaceFileContents(*copy, ComposeLinkIniKeeping(linkerPath, old)) != WriteResult::Written) return copy;
+  return std::nullopt;
 }
 
 // Whether `path` holds exactly `bytes` now.
@@ -76,41 +79,57 @@ std::optional<std::string> FindIdeDirectory() {
   return DirectoryOfPath(program);
 }
 
-RepairResult LinkerConfigRepair(HWND promptOwner) {
-  std::optional<std::string> directory = FindIdeDirectory();
-  if (!directory) return {};
+RepairResult RepairIdeDirectory(const std::string& ideDirectory, HWND promptOwner) {
   RepairResult found{.Outcome = RepairOutcome::RepairFailed,
-                     .IdeDirectory = std::move(*directory),
-                     .LinkerPath = {},
-                     .LinkIniPath = {}};
-  found.LinkerPath = found.IdeDirectory + kLinkerInIde;
-  found.LinkIniPath = found.IdeDirectory + kLinkIniInIde;
+                     .IdeDirectory = ideDirectory,
+                     .LinkerPath = ideDirectory + kLinkerInIde,
+                     .LinkIniPath = ideDirectory + kLinkIniInIde,
+                     .Cause = RepairCause::None,
+                     .CausePath = {}};
+  const auto failed = [&found](RepairCause cause, const std::string& path) {
+    found.Cause = cause;
+    found.CausePath = path;
+    return found;
+  };
   // The file names the linker for the IDE to run: without one there, it could only break
-  // a configuration that may have worked.
-  if (!IsExistingFile(found.LinkerPath)) return found;
+  // a configuration that may have worked. The tools folder is never created.
+  const RepairCause folder = IdeFolderCause(found.IdeDirectory);
+  if (folder != RepairCause::None) return failed(folder, IdeFolderCausePath(found.IdeDirectory, folder));
+  const RepairCause existing = ExistingLinkIniCause(found.LinkIniPath);
+  if (existing != RepairCause::None) return failed(existing, found.LinkIniPath);
   // The user's own entries are kept. A file that is there but cannot be read is not
   // replaced blindly.
   std::string old;
-  if (ReadOldLinkIni(found.LinkIniPath, &old) == OldFileRead::Unreadable) return found;
+  const RepairCause unread = CauseOfRead(ReadOldLinkIni(found.LinkIniPath, &old));
+  if (unread != RepairCause::None) return failed(unread, found.LinkIniPath);
   const std::string bytes = ComposeLinkIniKeeping(found.LinkerPath, old);
   std::string writtenIni = found.LinkIniPath;
   std::string writtenLinker = found.LinkerPath;
-  WriteFailure failure = WriteFailure::None;
-  if (!ReplaceFileContents(found.LinkIniPath, bytes, &failure)) {
+  const WriteResult written = ReplaceFileContents(found.LinkIniPath, bytes);
+  if (written != WriteResult::Written) {
     // Denied where an administrator may write (the IDE under "Program Files"): the program
     // runs the repair of this one directory once more with the rights it asks for. It is
     // told the directory in the one form it accepts, whatever form the registry wrote.
-    if (failure != WriteFailure::AccessDenied) return found;
-    const std::optional<std::string> canonical = CanonicalDirectory(found.IdeDirectory);
-    if (!canonical || !MayAskForElevation(*canonical)) return found;
-    if (RepairElevated(*canonical, promptOwner) != RepairOutcome::Repaired) return found;
+    const std::optional<std::string> canonical =
+        written == WriteResult::AccessDenied ? CanonicalDirectory(found.IdeDirectory) : std::nullopt;
+    if (!canonical || !MayAskForElevation(*canonical)) return failed(CauseOfWrite(written), found.LinkIniPath);
+    const RepairCause elevated = RepairElevated(*canonical, promptOwner);
+    if (elevated != RepairCause::None) return failed(elevated, found.LinkIniPath);
     // Its word is not taken: the file must hold what it was to compose, for the linker of
     // the directory it was told.
     writtenIni = *canonical + kLinkIniInIde;
     writtenLinker = *canonical + kLinkerInIde;
-    if (!HoldsExactly(writtenIni, ComposeLinkIniKeeping(writtenLinker, old))) return found;
+    if (!HoldsExactly(writtenIni, ComposeLinkIniKeeping(writtenLinker, old)))
+      return failed(RepairCause::ElevatedFailed, writtenIni);
   }
-  if (!UpdateVirtualStoreCopy(writtenIni, writtenLinker)) return found;
+  const std::optional<std::string> copy = VirtualStoreCopyLeftBehind(writtenIni, writtenLinker);
+  if (copy) return failed(RepairCause::VirtualStoreFailed, *copy);
   found.Outcome = RepairOutcome::Repaired;
   return found;
+}
+
+RepairResult LinkerConfigRepair(HWND promptOwner) {
+  const std::optional<std::string> directory = FindIdeDirectory();
+  if (!directory) return {};
+  return RepairIdeDirectory(*directory, promptOwner);
 }

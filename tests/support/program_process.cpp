@@ -52,9 +52,11 @@ void PostKey(HWND window, UINT key) {
   PostMessageA(window, WM_KEYUP, key, down | static_cast<LPARAM>(0xC0000000u));
 }
 
-testing::AssertionResult StartProgram(PROCESS_INFORMATION* process, HWND* main, const std::string& program) {
+testing::AssertionResult StartProgram(PROCESS_INFORMATION* process, HWND* main, const std::string& arguments,
+                                      const std::string& program) {
   std::string command = program;
   command.insert(0, 1, '"').push_back('"');
+  if (!arguments.empty()) command.append(" ").append(arguments);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, process)) {

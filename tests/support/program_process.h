@@ -32,8 +32,9 @@ HWND FindProcessWindow(DWORD processId, const char* className, const char* title
 // Posts a press and release of `key` to `window`, as the keyboard would.
 void PostKey(HWND window, UINT key);
 
-// Starts the program (or its copy `program`) as a user does, without arguments, into
-// `process`, and waits until its main window "Morvane" is there (*main) and the program waits
-// for input. A program that started but showed no window is left running for the caller.
-testing::AssertionResult StartProgram(PROCESS_INFORMATION* process, HWND* main,
+// Starts the program (or its copy `program`) as a user does, with `arguments` (none by
+// default: the command line is the program's quoted path alone), into `process`, and waits
+// until its main window "Morvane" is there (*main) and the program waits for input. A program
+// that started but showed no window is left running for the caller.
+testing::AssertionResult StartProgram(PROCESS_INFORMATION* process, HWND* main, const std::string& arguments = {},
                                       const std::string& program = ProgramExeWindowsPath());
