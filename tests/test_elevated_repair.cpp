@@ -315,7 +315,7 @@ class ElevatedRepairTest : public testing::Test {
 
   // The box of `outcome`: its own text first, byte for byte, then the repaired folder or the
   // failure's `cause`, which concerns link.ini.
-  void ExpectBoxOf(RepairOutcome outcome, RepairCause cause = RepairCause::None) {
+  void ExpectBoxOf(RepairOutcome outcome, RepairCause cause = RepairCause::None, std::string causePath = {}) {
     const RepairMessage message = RepairMessageFor(outcome);
     EXPECT_EQ(seenBox.Count, 1);
     EXPECT_EQ(seenBox.Text.substr(0, std::strlen(message.Text)), message.Text);
@@ -323,7 +323,7 @@ class ElevatedRepairTest : public testing::Test {
     told.Outcome = outcome;
     told.IdeDirectory = ide_;
     told.Cause = cause;
-    told.CausePath = LinkIni();
+    told.CausePath = causePath.empty() ? LinkIni() : causePath;
     EXPECT_EQ(seenBox.Text, RepairReportText(told));
     EXPECT_EQ(seenBox.IconKind, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(message.IconKind)));
     EXPECT_TRUE(IsWindowEnabled(window_));
@@ -725,7 +725,9 @@ TEST_F(ElevatedRepairTest, EveryFormOfTheIdeDirectoryIsHandedOverPlain) {
 
     EXPECT_EQ(starts.Calls, row.Asked ? 1 : 0);
     if (!row.Asked) {
-      ExpectBoxOf(RepairOutcome::RepairFailed);
+      // Denied, and the form cannot be handed over: the box says so, naming the file as the
+      // registry spelled it.
+      ExpectBoxOf(RepairOutcome::RepairFailed, RepairCause::AccessDenied, row.Directory + "tools\\link.ini");
       ExpectNothingWritten();
       continue;
     }

@@ -103,8 +103,6 @@ RepairResult RepairIdeDirectory(const std::string& ideDirectory, HWND promptOwne
   const RepairCause unread = CauseOfRead(ReadOldLinkIni(found.LinkIniPath, &old));
   if (unread != RepairCause::None) return failed(unread, found.LinkIniPath);
   const std::string bytes = ComposeLinkIniKeeping(found.LinkerPath, old);
-  std::string writtenIni = found.LinkIniPath;
-  std::string writtenLinker = found.LinkerPath;
   const WriteResult written = ReplaceFileContents(found.LinkIniPath, bytes);
   if (written != WriteResult::Written) {
     // Denied where an administrator may write (the IDE under "Program Files"): the program
@@ -117,12 +115,14 @@ RepairResult RepairIdeDirectory(const std::string& ideDirectory, HWND promptOwne
     if (elevated != RepairCause::None) return failed(elevated, found.LinkIniPath);
     // Its word is not taken: the file must hold what it was to compose, for the linker of
     // the directory it was told.
-    writtenIni = *canonical + kLinkIniInIde;
-    writtenLinker = *canonical + kLinkerInIde;
-    if (!HoldsExactly(writtenIni, ComposeLinkIniKeeping(writtenLinker, old)))
-      return failed(RepairCause::ElevatedFailed, writtenIni);
+    // What the user is told is repaired is that plain form too.
+    found.IdeDirectory = *canonical;
+    found.LinkerPath = *canonical + kLinkerInIde;
+    found.LinkIniPath = *canonical + kLinkIniInIde;
+    if (!HoldsExactly(found.LinkIniPath, ComposeLinkIniKeeping(found.LinkerPath, old)))
+      return failed(RepairCause::ElevatedFailed, found.LinkIniPath);
   }
-  const std::optional<std::string> copy = VirtualStoreCopyLeftBehind(writtenIni, writtenLinker);
+  const std::optional<std::string> copy = VirtualStoreCopyLeftBehind(found.LinkIniPath, found.LinkerPath);
   if (copy) return failed(RepairCause::VirtualStoreFailed, *copy);
   found.Outcome = RepairOutcome::Repaired;
   return found;
