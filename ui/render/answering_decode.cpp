@@ -37,6 +37,11 @@ DWORD WINAPI RunDecode(void* parameter) {
 // What wakes the waiting thread: a message sent to it, a window of it to paint, and what
 // may end the wait: a key or a button pressed, a message posted.
 constexpr DWORD kAnsweredMessages = QS_SENDMESSAGE | QS_PAINT | QS_KEY | QS_MOUSEBUTTON | QS_POSTMESSAGE;
+// Every look into the queue counts what is there as seen, and a wait wakes only for what
+// came after: a message that came while the queue was being looked through, after its kind
+// had been, would be left to the end of the decode. The queue is looked through again at
+// least this often (milliseconds).
+constexpr DWORD kRescanInterval = 50;
 
 bool PressesCloseButton(const MSG& message) {
   const POINT point{static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam))};
@@ -105,8 +110,9 @@ GpImage* DecodeWhileAnswering(GdipImage& image, std::span<const std::uint8_t> by
   for (;;) {
     // The decode is dropped: the thread still holds the job and frees it when it ends.
     if (EndingInputQueued() || AnySkinGone(skins)) return nullptr;
-    const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, kAnsweredMessages);
+    const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, kRescanInterval, kAnsweredMessages);
     if (woke == WAIT_OBJECT_0) break;
+    if (woke == WAIT_TIMEOUT) continue;
     if (woke != WAIT_OBJECT_0 + 1) {
       // The wait itself failed: the decode is waited for as it is.
       WaitForSingleObject(thread, INFINITE);
