@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <atomic>
+#include <span>
 #include <string>
 #include <cstdlib>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/model/window_model.h"
+#include "ui/render/answering_decode.h"
 #include "ui/render/background_picture.h"
 #include "ui/window/skin_window.h"
 
@@ -373,6 +375,10 @@ TEST_F(BackgroundTest, PictureBeyondTheLimitIsRefusedLikeOneThatDoesNotDecode) {
       {"GIF of 17 frames of 1024 x 1024", bytesOf(BlankGif(1024, 1024, 17)), false},
       {"GIF of 64 frames of 4096 x 4096", bytesOf(BlankGif(4096, 4096, 64)), false},
       {"GIF of 128 frames of 4096 x 4096", bytesOf(BlankGif(4096, 4096, 128)), false},
+      // Frames cost the decoder work whatever their size: their count is bounded too, and a
+      // picture without a side is none, however many frames it claims.
+      {"GIF of 4097 frames of 1 x 1", bytesOf(BlankGif(1, 1, 4097)), false},
+      {"GIF of 0 x 1 in 20000 frames", bytesOf(BlankGif(0, 1, 20000)), false},
       // Every scan of a JPEG is run over the whole picture: a file repeating its refinement
       // is refused before decoding, a real progressive one (about ten scans) is taken.
       {"progressive JPEG of 10 scans", bytesOf(ProgressiveJpeg(64, 64, 3, 6)), true},
@@ -452,6 +458,119 @@ TEST_F(BackgroundTest, TheWindowAnswersWhileAPictureDecodes) {
   EXPECT_NE(skin.BackgroundImage.GetHandle(), nullptr);
   EXPECT_EQ(skin.BackgroundImage.Width(), 1024);
   EXPECT_EQ(answered, 1) << "the window's thread took the message only after the decode";
+}
+
+namespace {
+
+// A decode held back until the test lets it go (or a deadline that only ends a failed run
+// passes), that then decodes as usual and counts itself done.
+struct HeldDecode {
+  HANDLE Started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE Release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<int> Done{0};
+  ~HeldDecode() {
+    CloseHandle(Started);
+    CloseHandle(Release);
+  }
+};
+HeldDecode* Held = nullptr;
+
+void DecodeWhenReleased(GdipImage& image, std::span<const std::uint8_t> bytes) {
+  SetEvent(Held->Started);
+  WaitForSingleObject(Held->Release, 30000);
+  image.LoadFromMemory(bytes);
+  ++Held->Done;
+}
+
+// What another thread does to the window once the decode has started: posts it messages
+// (as input would queue them) or sends it one.
+struct WhileDecoding {
+  HWND Window;
+  std::vector<MSG> Posted;
+  UINT Sent = 0;
+};
+
+DWORD WINAPI ActWhileDecoding(void* parameter) {
+  const auto* act = static_cast<const WhileDecoding*>(parameter);
+  WaitForSingleObject(Held->Started, 30000);
+  for (const MSG& m : act->Posted) PostMessageA(act->Window, m.message, m.wParam, m.lParam);
+  if (act->Sent) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(act->Window, act->Sent, 0, 0, SMTO_NORMAL, 30000, &result);
+  }
+  return 0;
+}
+
+}  // namespace
+
+// A close, by the close button, Alt+F4 or another process, ends the wait for a decode at
+// once: the decode is dropped and the window closes. Esc ends the wait too and leaves the
+// window with its picture. A press elsewhere first does not hide the close.
+TEST_F(BackgroundTest, CloseOrEscapeEndsTheWaitForADecode) {
+  HeldDecode held;
+  Held = &held;
+  const auto seam = answering_decode_detail::Decode;
+  answering_decode_detail::Decode = DecodeWhenReleased;
+  const auto closeCentre = [](const SkinWindow& skin) {
+    for (const auto& button : skin.CaptionButtons) {
+      if (skin.CaptionButtonKind(button->GetId()) != CaptionClose) continue;
+      const RectF r = ControlRecordOf(skin.WindowIndex, FindControl(skin.WindowIndex, button->GetId())).Bounds;
+      return MAKELPARAM(static_cast<int>(r.X + r.Width / 2), static_cast<int>(r.Y + r.Height / 2));
+    }
+    return LPARAM{0};
+  };
+  const auto press = [](UINT message, WPARAM wParam, LPARAM lParam) { return MSG{nullptr, message, wParam, lParam}; };
+  constexpr LPARAM kAltDown = LPARAM{1} << 29;
+  struct Case {
+    const char* Name;
+    std::vector<MSG> Posted;  // lParam 0 of a left press: at the close button
+    UINT Sent;
+    bool Closes;
+  };
+  const Case cases[] = {
+      {"a click on the close button",
+       {press(WM_LBUTTONDOWN, MK_LBUTTON, 0), press(WM_LBUTTONUP, 0, 0)}, 0, true},
+      {"a press elsewhere, then a click on the close button",
+       {press(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 150)), press(WM_LBUTTONUP, 0, MAKELPARAM(150, 150)),
+        press(WM_LBUTTONDOWN, MK_LBUTTON, 0), press(WM_LBUTTONUP, 0, 0)},
+       0, true},
+      {"Alt+F4", {press(WM_SYSKEYDOWN, VK_F4, kAltDown | 1)}, 0, true},
+      {"WM_CLOSE from another process", {}, WM_CLOSE, true},
+      {"Esc", {press(WM_KEYDOWN, VK_ESCAPE, 1)}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ResetEvent(held.Started);
+    ResetEvent(held.Release);
+    held.Done = 0;
+    SkinWindow skin;
+    TestHostWindow host;
+    skin.Create(host, {.Picture = SolidPng(100, 40, kRed), .CaptionFlags = CaptionClose, .FixedSize = 1});
+    WhileDecoding act{host, c.Posted, c.Sent};
+    for (MSG& m : act.Posted) {
+      if ((m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP) && m.lParam == 0) m.lParam = closeCentre(skin);
+    }
+    const HANDLE actor = CreateThread(nullptr, 0, ActWhileDecoding, &act, 0, nullptr);
+    ASSERT_NE(actor, nullptr);
+    skin.Repaint(SolidPng(60, 30, 0xFF00FF00));
+    EXPECT_EQ(held.Done, 0) << "the wait lasted until the decode was done";
+    // Whatever ended the wait, the new picture is not taken: the window keeps its own.
+    if (IsWindow(host)) {
+      EXPECT_EQ(skin.BackgroundImage.Width(), 100);
+    }
+    for (int round = 0; round < 200 && IsWindow(host); ++round) {
+      PumpMessages();
+      Sleep(1);
+    }
+    EXPECT_EQ(IsWindow(host) == FALSE, c.Closes);
+    SetEvent(held.Release);
+    while (MsgWaitForMultipleObjects(1, &actor, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) PumpMessages();
+    CloseHandle(actor);
+    // The dropped decode ends on its own thread and frees what it made.
+    while (held.Done == 0) Sleep(1);
+  }
+  answering_decode_detail::Decode = seam;
+  Held = nullptr;
 }
 
 TEST_F(BackgroundTest, OnlyOpaqueWindowsGetARegion) {

@@ -19,6 +19,7 @@
 #include "tests/support/test_support.h"
 #include "ui/controls/skin_button.h"
 #include "ui/controls/skin_label.h"
+#include "ui/engine/display_dpi.h"
 #include "ui/engine/dpi_scale.h"
 #include "ui/engine/gdip_font.h"
 #include "ui/engine/text_codec.h"
@@ -231,17 +232,16 @@ TEST_F(DisplayScaleTest, TheRoundTripGivesEveryRectangleBackAndRepeatsChangeNoth
   for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].X, bounds144[i].X);
 }
 
-TEST_F(DisplayScaleTest, ASuggestedRectBelowTheMinimumIsWidenedAndAPressSurvivesTheChange) {
+TEST_F(DisplayScaleTest, ASuggestedRectTooSmallIsRefusedAndAPressSurvivesTheChange) {
   // A press in progress: the button holds the capture while the DPI changes.
   const RectF b = RepairButton->GetBounds();
   const LPARAM at = MAKELPARAM(static_cast<int>(b.X + 10), static_cast<int>(b.Y + 10));
   SendMessageA(window_, WM_LBUTTONDOWN, MK_LBUTTON, at);
   RECT tiny{kMainWindowLeft, kMainWindowTop, kMainWindowLeft + 10, kMainWindowTop + 10};
   SendDpiChanged(window_, 192, tiny);
-  const RECT rect = WindowRectOf(window_);
-  EXPECT_EQ(rect.right - rect.left, S(28 * 3 + 11 + 40, 192));
-  EXPECT_EQ(rect.bottom - rect.top, S(40, 192));
-  EXPECT_EQ(MainSkin->WindowSize.Width, rect.right - rect.left);
+  // The window keeps its place at its size at the new DPI: the controls stay inside it.
+  EXPECT_TRUE(SameRect(WindowRectOf(window_), SuggestedRect(192)));
+  EXPECT_EQ(MainSkin->WindowSize.Width, S(kMainWindowWidth, 192));
   // The press ends where the button is now; the window is whole and answers.
   const RectF scaled = RepairButton->GetBounds();
   EXPECT_EQ(scaled.X, static_cast<float>(S(17, 192)));
@@ -249,6 +249,52 @@ TEST_F(DisplayScaleTest, ASuggestedRectBelowTheMinimumIsWidenedAndAPressSurvives
   SendDpiChanged(window_, 96, SuggestedRect(96));
   EXPECT_TRUE(SameRect(WindowRectOf(window_), SuggestedRect(96)));
   EXPECT_EQ(MainSkin->Pressing, 0);
+}
+
+// Any process can send the message: a DPI the program cannot draw at is refused, and a
+// suggested rectangle is taken only where it holds the window at the new DPI on a monitor;
+// otherwise the window stays where it is, at its new size.
+TEST_F(DisplayScaleTest, DpisOutOfRangeAndRectsThatCannotHoldTheWindowAreRefused) {
+  const int w192 = S(kMainWindowWidth, 192);
+  const int h192 = S(kMainWindowHeight, 192);
+  const RECT kept192{kMainWindowLeft, kMainWindowTop, kMainWindowLeft + w192, kMainWindowTop + h192};
+  struct Case {
+    const char* Name;
+    int Dpi;
+    RECT Suggested;
+    int DpiAfter;
+    RECT RectAfter;
+  };
+  const Case cases[] = {
+      {"65535", 65535, SuggestedRect(65535), 96, SuggestedRect(96)},
+      {"beyond the most", kMostDrawableDpi + 1, SuggestedRect(kMostDrawableDpi + 1), 96, SuggestedRect(96)},
+      {"1", 1, SuggestedRect(1), 96, SuggestedRect(96)},
+      {"below the least", kLeastDrawableDpi - 1, SuggestedRect(kLeastDrawableDpi - 1), 96, SuggestedRect(96)},
+      {"the least", kLeastDrawableDpi, SuggestedRect(kLeastDrawableDpi), kLeastDrawableDpi,
+       SuggestedRect(kLeastDrawableDpi)},
+      {"a rectangle elsewhere that holds the window", 192, {100, 120, 100 + w192, 120 + h192}, 192,
+       {100, 120, 100 + w192, 120 + h192}},
+      {"an empty rectangle", 192, {300, 300, 300, 300}, 192, kept192},
+      {"a rectangle turned over", 192, {400, 400, 100, 100}, 192, kept192},
+      {"a rectangle narrower than the window", 192, {100, 120, 100 + w192 - 10, 120 + h192}, 192, kept192},
+      {"a rectangle off every screen", 192, {-30000, -30000, -30000 + w192, -30000 + h192}, 192, kept192},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SendDpiChanged(window_, 96, SuggestedRect(96));
+    ASSERT_TRUE(SameRect(WindowRectOf(window_), SuggestedRect(96)));
+    SendDpiChanged(window_, c.Dpi, c.Suggested);
+    EXPECT_EQ(RecordOf(WindowIndexOf(window_)).Dpi, c.DpiAfter);
+    const RECT rect = WindowRectOf(window_);
+    EXPECT_TRUE(SameRect(rect, c.RectAfter))
+        << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom;
+    EXPECT_EQ(MainSkin->WindowSize.Width, c.RectAfter.right - c.RectAfter.left);
+    // Every control lies within the window.
+    for (const RectF& bounds : ControlBounds(window_)) {
+      EXPECT_LE(bounds.X + bounds.Width, static_cast<float>(MainSkin->WindowSize.Width));
+      EXPECT_LE(bounds.Y + bounds.Height, static_cast<float>(MainSkin->WindowSize.Height));
+    }
+  }
 }
 
 // What a screen reader reads as a control's place is its rectangle on the screen in pixels, at

@@ -428,6 +428,60 @@ TEST(DrawingPrimitives, RoundRectFillsBeforeItStrokesAndNeedsFillOrLine) {
   EXPECT_EQ(nothing.CountDrawn(0, 0, 24, 20), 0);
 }
 
+namespace {
+
+int PathStrokes = 0;
+int PathFills = 0;
+GpStatus WINGDIPAPI CountStroke(GpGraphics* graphics, GpPen* pen, GpPath* path) {
+  ++PathStrokes;
+  return GdipDrawPath(graphics, pen, path);
+}
+GpStatus WINGDIPAPI CountFill(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
+  ++PathFills;
+  return GdipFillPath(graphics, brush, path);
+}
+
+}  // namespace
+
+// A rounded rectangle that is empty, not finite or beyond the surface never reaches GDI+,
+// whose rasteriser runs out of stack on some of them; one that touches the surface does.
+TEST(DrawingPrimitives, RoundRectsBeyondTheSurfaceOrNotFiniteAreNotDrawn) {
+  const float nan = std::nanf("");
+  const float infinite = HUGE_VALF;
+  struct Case {
+    const char* Name;
+    RectF Rect;
+    float CornerSize;
+    bool Drawn;
+  };
+  const Case cases[] = {
+      {"within", RectF{2, 2, 20, 16}, 6, true},
+      {"partly beyond the left edge", RectF{-30, 2, 40, 16}, 6, true},
+      {"its stroke reaching the top row", RectF{2, -16.5f, 20, 16}, 6, true},
+      {"no width", RectF{2, 2, 0, 16}, 6, false},
+      {"turned over", RectF{2, 2, 20, -16}, 6, false},
+      {"wholly beyond the right edge", RectF{48, 2, 20, 16}, 6, false},
+      {"far beyond the bottom", RectF{2, 60000, 20, 16}, 6, false},
+      {"far above and left", RectF{-2.0e6f, -2.0e6f, 500, 300}, 6, false},
+      {"beyond any surface", RectF{-1.0e8f, -1.0e8f, 2.0e8f, 2.0e8f}, 6, false},
+      {"not a number", RectF{nan, 2, 20, 16}, 6, false},
+      {"an infinite width", RectF{2, 2, infinite, 16}, 6, false},
+      {"an infinite corner", RectF{2, 2, 20, 16}, infinite, false},
+  };
+  draw::DrawPathCall = CountStroke;
+  draw::FillPathCall = CountFill;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TestSurface surface(40, 30);
+    PathStrokes = PathFills = 0;
+    draw::DrawRoundRect(surface.Graphics(), c.Rect, c.CornerSize, kOpaqueRed, kOpaqueGreen, 2.0f);
+    EXPECT_EQ(PathFills, c.Drawn ? 1 : 0);
+    EXPECT_EQ(PathStrokes, c.Drawn ? 1 : 0);
+  }
+  draw::DrawPathCall = GdipDrawPath;
+  draw::FillPathCall = GdipFillPath;
+}
+
 TEST(DrawingPrimitives, ZeroCornerSizeGivesSquareCorners) {
   TestSurface surface(24, 20, SmoothingModeNone);
   draw::DrawRoundRect(surface.Graphics(), RectF{2, 2, 10, 8}, 0, kOpaqueBlue);

@@ -16,6 +16,7 @@
 #include "tests/support/graphics_recorder.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
+#include "ui/engine/display_dpi.h"
 #include "ui/engine/display_preferences.h"
 #include "ui/engine/embedded_resource.h"
 #include "ui/engine/engine_globals.h"
@@ -244,6 +245,30 @@ TEST_F(MessageBoxTest, ButtonSetsShowTheirCaptionsLeftToRightAndReturnTheirCodes
       EXPECT_EQ(clicked, c.Codes[c.Codes.size() - 2]) << "a click on button 2";
     }
   }
+}
+
+// The box takes the largest DPI the program draws at, and no larger one, and is confirmed
+// there: its buttons' rounded outlines then lie far beyond what it shows while it closes.
+TEST_F(MessageBoxTest, ABoxAtTheLargestDpiTakenIsConfirmedWithEnter) {
+  TestHostWindow owner;
+  int dpiTaken = 0;
+  const int result = RunBox(owner, "text", {.ButtonSet = 4}, [&](HWND box) {
+    const auto sendDpi = [box](int dpi) {
+      RECT rect{};
+      GetWindowRect(box, &rect);
+      const int from = RecordOf(WindowIndexOf(box)).Dpi;
+      RECT suggested{rect.left, rect.top, rect.left + MulDiv(rect.right - rect.left, dpi, from),
+                     rect.top + MulDiv(rect.bottom - rect.top, dpi, from)};
+      SendMessageA(box, WM_DPICHANGED_MESSAGE, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    };
+    sendDpi(kMostDrawableDpi + 1);
+    EXPECT_EQ(RecordOf(WindowIndexOf(box)).Dpi, kDesignDpi) << "a DPI beyond the range";
+    sendDpi(kMostDrawableDpi);
+    dpiTaken = RecordOf(WindowIndexOf(box)).Dpi;
+    PressKey(box, VK_RETURN);
+  });
+  EXPECT_EQ(dpiTaken, kMostDrawableDpi);
+  EXPECT_EQ(result, 6) << "Enter clicks button 1, the rightmost";
 }
 
 TEST_F(MessageBoxTest, ResizedBoxMovesItsButtonsToTheBottomRightKeepingTheirSize) {

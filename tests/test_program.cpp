@@ -71,6 +71,74 @@ TEST(Program, MainWindowIsSkinnedAndCarriesTheProgramIcon) {
   EXPECT_EQ(MainSkin, nullptr);
 }
 
+namespace {
+
+struct BoxCount {
+  DWORD ProcessId;
+  int Count;
+};
+
+// The visible dialog boxes (message boxes) of a process.
+int VisibleBoxesOf(DWORD processId) {
+  BoxCount count{processId, 0};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* counted = reinterpret_cast<BoxCount*>(parameter);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (owner == counted->ProcessId && IsWindowVisible(window) && std::string(name) == "#32770") ++counted->Count;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.Count;
+}
+
+}  // namespace
+
+// A system DLL the program draws with that cannot be loaded is told in one box, however
+// often the windows' timers ask for it while the box is up; confirmed, it ends the program
+// with the system's code for a missing DLL. Wine leaves msimg32 unloaded for a program whose
+// overrides disable it: a copy of the program under a name of its own gets them.
+TEST(Program, ADrawingDllThatCannotBeLoadedIsToldInOneBox) {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, folder);
+  const std::string name = "MorvaneWithoutMsimg32.exe";
+  const std::string copy = std::string(folder) + name;
+  ASSERT_TRUE(CopyFileA(ProgramExeWindowsPath().c_str(), copy.c_str(), FALSE)) << GetLastError();
+  const std::string key = "Software\\Wine\\AppDefaults\\" + name + "\\DllOverrides";
+  HKEY overrides = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(overrides, "msimg32", 0, REG_SZ, reinterpret_cast<const BYTE*>("disabled"), 9);
+  RegCloseKey(overrides);
+
+  std::string command = '"' + copy + '"';
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+      << GetLastError();
+  EXPECT_TRUE(WaitUntil([&] { return VisibleBoxesOf(process.dwProcessId) >= 1; })) << "no box";
+  // The fade timer ticks every 80 ms: a second box would come within a few ticks.
+  EXPECT_FALSE(WaitUntil([&] { return VisibleBoxesOf(process.dwProcessId) >= 2; }, 1500))
+      << VisibleBoxesOf(process.dwProcessId) << " boxes";
+  if (HWND box = FindProcessWindow(process.dwProcessId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+  if (WaitForSingleObject(process.hProcess, kProgramWaitLimit) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << "the program did not end";
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, kProgramWaitLimit);
+  }
+  DWORD exitCode = 0;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  EXPECT_EQ(exitCode, 0xC0000135u);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+  DeleteFileA(copy.c_str());
+}
+
 TEST(Program, ShowsItsMainWindowAndExitsCleanlyWhenClosed) {
   PROCESS_INFORMATION process{};
   HWND main = nullptr;

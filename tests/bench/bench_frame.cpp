@@ -23,6 +23,7 @@
 #include "ui/controls/skin_button.h"
 #include "ui/engine/embedded_resource.h"
 #include "ui/engine/engine_startup.h"
+#include "ui/engine/picture_size.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
@@ -118,6 +119,10 @@ void MeasureWorstAcceptedPictures() {
       {"PNG 4096 x 4096", bytesOf(BlankPng(4096, 4096))},
       {"GIF 1 frame of 4096 x 4096", bytesOf(BlankGif(4096, 4096, 1))},
       {"GIF 16 frames of 1024 x 1024", bytesOf(BlankGif(1024, 1024, 16))},
+      {"GIF the most frames, of 1 x 1", bytesOf(BlankGif(1, 1, static_cast<int>(kMaxPictureFrames)))},
+      {"GIF the most frames, of 64 x 64", bytesOf(BlankGif(64, 64, static_cast<int>(kMaxPictureFrames)))},
+      {"GIF one frame more, of 1 x 1", bytesOf(BlankGif(1, 1, static_cast<int>(kMaxPictureFrames) + 1))},
+      {"GIF 1,000,000 frames of 1 x 1", bytesOf(BlankGif(1, 1, 1000000))},
       {"JPEG progressive 4096 x 4096, 10 scans", bytesOf(ProgressiveJpeg(4096, 4096, 3, 6))},
       {"JPEG progressive 4096 x 4096, most scans", bytesOf(ProgressiveJpeg(4096, 4096, 3, mostRefinements))},
       {"JPEG progressive 4096 x 4096, one scan more", bytesOf(ProgressiveJpeg(4096, 4096, 3, mostRefinements + 1))},

@@ -1,6 +1,7 @@
 // libFuzzer target for the picture header reader: any bytes, read through a view of
 // libFuzzer's own buffer (a read past its end is caught by AddressSanitizer), give a size
-// whose counts fit what the format can state, and a limit check that never overflows.
+// whose counts fit what the format can state, and a limit check that never overflows and
+// never passes a picture without a side or of too many frames.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (jpeg) Require(read->Scans <= size / 4);
   if (!jpeg) Require(read->Scans == 0);
   (void)PixelCountWithin(*read, 4096ull * 4096);
-  (void)PixelCountWithin(*read, ~0ull);
+  // No budget of pixels lets a picture without a side, or of too many frames, through.
+  if (read->Width == 0 || read->Height == 0 || read->Frames > kMaxPictureFrames) {
+    Require(!PixelCountWithin(*read, ~0ull));
+  }
   return 0;
 }

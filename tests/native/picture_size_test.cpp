@@ -165,6 +165,7 @@ std::vector<SizeCase> Cases() {
       {"GifFrameBeyondScreen", Gif(1, 1, {{0, 0, 1, 1}, {100, 50, 16000, 16000}}), Frames(16100, 16050, 2)},
       {"GifNoGlobalTable", Gif(7, 9, {{0, 0, 7, 9}}, false), PictureSize{7, 9}},
       {"GifNoFrames", Gif(40, 30, {}), Frames(40, 30, 0)},
+      {"GifZeroWidth", Gif(0, 5, {{0, 0, 0, 5}, {0, 0, 0, 5}, {0, 0, 0, 5}}), Frames(0, 5, 3)},
       {"GifOfSixtyFourFrames",
        [] {
          Bytes b = Gif(4096, 4096, {});
@@ -221,7 +222,6 @@ TEST(PixelCountWithinTest, Boundaries) {
   EXPECT_FALSE(PixelCountWithin({16000, 16000}, kMax));
   // Products beyond 64 bits do not wrap into the limit.
   EXPECT_FALSE(PixelCountWithin({1ull << 32, 1ull << 32}, kMax));
-  EXPECT_TRUE(PixelCountWithin({0, 1ull << 40}, kMax));
   // Every frame a decoder makes counts: 64 frames of 4096 x 4096 are 64 times the limit.
   EXPECT_TRUE(PixelCountWithin(Frames(1024, 1024, 16), kMax));
   EXPECT_FALSE(PixelCountWithin(Frames(1024, 1024, 17), kMax));
@@ -230,6 +230,31 @@ TEST(PixelCountWithinTest, Boundaries) {
   EXPECT_FALSE(PixelCountWithin(Frames(1, 1, kMax + 1), kMax));
   EXPECT_FALSE(PixelCountWithin(Frames(1ull << 32, 1, 1ull << 32), kMax));
   EXPECT_TRUE(PixelCountWithin(Frames(4096, 4096, 0), kMax));
+}
+
+// Frames cost work of their own whatever their size, and a side of 0 is no picture: neither
+// may pass on a pixel count that stays small.
+TEST(PixelCountWithinTest, FramesAreBoundedAndEmptySidesRefused) {
+  constexpr std::uint64_t kMax = 4096ull * 4096;
+  struct Case {
+    const char* Name;
+    PictureSize Size;
+    bool Within;
+  };
+  const Case cases[] = {
+      {"the most frames of 1 x 1", Frames(1, 1, kMaxPictureFrames), true},
+      {"the most frames of 64 x 64", Frames(64, 64, kMaxPictureFrames), true},
+      {"one frame more of 1 x 1", Frames(1, 1, kMaxPictureFrames + 1), false},
+      {"a million frames of 1 x 1", Frames(1, 1, 1000000), false},
+      {"width 0", {0, 1ull << 40}, false},
+      {"height 0", {1, 0}, false},
+      {"width 0 of a million frames", Frames(0, 1, 1000000), false},
+      {"height 0 of one frame", Frames(300, 0, 1), false},
+      {"both sides 0 of no frames", Frames(0, 0, 0), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PixelCountWithin(c.Size, kMax), c.Within) << c.Name;
+  }
 }
 
 }  // namespace

@@ -38,7 +38,35 @@ T* InImage(ULONG_PTR offset) {
   return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(&__ImageBase) + offset);
 }
 
+// Set by the first failure, before its box shows: a failure reached again while the box is
+// up (from a window's message its own loop delivered, or from another thread) shows no box
+// of its own.
+LONG Failing = 0;
+
+DWORD WINAPI ShowFailure(void* text) {
+  MessageBoxA(nullptr, static_cast<const char*>(text), "Morvane", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  return 0;
+}
+
+// Shows the box on a thread of its own and waits for it answering only the messages other
+// threads send this one: a message box's own loop would deliver this thread's timers and
+// posted messages to its windows, whose handlers could come here again, box after box.
+void ShowFailureAlone(char* text) {
+  const HANDLE thread = CreateThread(nullptr, 0, ShowFailure, text, 0, nullptr);
+  if (!thread) {
+    ShowFailure(text);
+    return;
+  }
+  while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  CloseHandle(thread);
+}
+
 [[noreturn]] void CannotContinue(const char* dll, const char* routine, UINT code) {
+  // Reached again while the box of the first failure is up: the process ends at once.
+  if (InterlockedExchange(&Failing, 1) != 0) ExitProcess(code);
   char text[512];
   if (routine) {
     std::snprintf(text, sizeof text, "系统组件 %s 中没有 %s，程序无法继续。\n%s has no %s: the program cannot go on.",
@@ -47,7 +75,7 @@ T* InImage(ULONG_PTR offset) {
     std::snprintf(text, sizeof text, "无法从系统文件夹加载 %s，程序无法继续。\n%s cannot be loaded from the system folder: the program cannot go on.",
                   dll, dll);
   }
-  MessageBoxA(nullptr, text, "Morvane", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  ShowFailureAlone(text);
   ExitProcess(code);
 }
 

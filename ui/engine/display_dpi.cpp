@@ -48,10 +48,12 @@ const DpiRoutines& Routines() {
   return routines;
 }
 
-// A DPI a system reports is taken only within this range; anything else is a failure.
-bool Plausible(long long dpi) { return dpi >= 24 && dpi <= 24 * kDesignDpi; }
+// A DPI a system reports is taken only within the drawable range; anything else is a failure.
+bool Plausible(long long dpi) { return DrawableDpi(dpi); }
 
 }  // namespace
+
+bool DrawableDpi(long long dpi) { return dpi >= kLeastDrawableDpi && dpi <= kMostDrawableDpi; }
 
 DpiAwarenessResult DeclarePerMonitorDpiAwareness() {
   const DpiRoutines& routines = Routines();

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "ui/engine/dpi_scale.h"
+
 // How the process's awareness was declared at run time. The manifest declares it first; a
 // setter then fails (the awareness is already set), which is as normal as a system without
 // any setter.
@@ -17,6 +19,13 @@ struct DpiAwarenessResult {
 // 1607), shcore's per-monitor awareness (8.1) and system awareness (Vista). Stops at the first
 // that succeeds.
 DpiAwarenessResult DeclarePerMonitorDpiAwareness();
+
+// The DPIs the program takes, from the system or from a message any process can send: a
+// quarter of the design DPI to 24 times it. Below, controls shrink to nothing; above, every
+// surface and the pictures scaled for it outgrow what a process can hold.
+inline constexpr int kLeastDrawableDpi = kDesignDpi / 4;
+inline constexpr int kMostDrawableDpi = 24 * kDesignDpi;
+bool DrawableDpi(long long dpi);
 
 // The DPI of the screen as a whole: GetDeviceCaps(LOGPIXELSX) of the screen; 96 when that
 // fails.

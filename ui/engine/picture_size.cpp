@@ -140,7 +140,9 @@ std::optional<PictureSize> ReadPictureSize(Bytes bytes) {
 }
 
 bool PixelCountWithin(const PictureSize& size, std::uint64_t maxPixels) {
-  if (size.Width == 0 || size.Height == 0 || size.Frames == 0) return true;
+  // A width or a height of 0 is no picture, however many frames it claims.
+  if (size.Width == 0 || size.Height == 0 || size.Frames > kMaxPictureFrames) return false;
+  if (size.Frames == 0) return true;
   if (size.Width > maxPixels || size.Height > maxPixels / size.Width) return false;
   const std::uint64_t frameArea = size.Width * size.Height;
   return size.Frames <= maxPixels / frameArea;

@@ -26,5 +26,12 @@ struct PictureSize {
 // inside an icon file), for a BMP of negative width and for headers cut short.
 std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes);
 
-// True when the pixels decoding may make, frames x width x height, are at most `maxPixels`.
+// The most frames a picture may have. A decoder has work of its own for every frame, whatever
+// its size, so frames of one pixel each are not free: a million of them keep it busy for
+// minutes. Real animated pictures have at most a few thousand.
+inline constexpr std::uint64_t kMaxPictureFrames = 4096;
+
+// True when the picture has a width and a height, at most kMaxPictureFrames frames, and the
+// pixels decoding may make, frames x width x height, are at most `maxPixels`. A picture of
+// no frames (nothing to decode) passes.
 bool PixelCountWithin(const PictureSize& size, std::uint64_t maxPixels);

@@ -10,6 +10,7 @@ namespace draw {
 
 FillRectangleFunction FillRectangleCall = GdipFillRectangle;
 DrawPathFunction DrawPathCall = GdipDrawPath;
+FillPathFunction FillPathCall = GdipFillPath;
 
 namespace {
 
@@ -213,6 +214,24 @@ void StrokeWithinClip(GpGraphics* graphics, GpPen* pen, GpPath* path, float widt
   DrawPathCall(graphics, pen, cut);
 }
 
+// Whether a rounded rectangle of `rect` can go to GDI+: a rectangle with room inside, every
+// number finite, every coordinate within reach of a surface, and the shape (with a stroke
+// of `lineWidth`) meeting what `graphics` shows.
+bool RoundRectDrawable(GpGraphics* graphics, const RectF& rect, float cornerSize, float lineWidth) {
+  for (const float value : {rect.X, rect.Y, rect.Width, rect.Height, cornerSize, lineWidth}) {
+    if (!std::isfinite(value)) return false;
+  }
+  if (!(rect.Width > 0) || !(rect.Height > 0)) return false;
+  for (const float edge : {rect.X, rect.Y, rect.X + rect.Width, rect.Y + rect.Height}) {
+    if (std::fabs(edge) > kFarAway) return false;
+  }
+  GpRectF shown{};
+  if (!graphics || GdipGetVisibleClipBounds(graphics, &shown) != Ok) return true;
+  const float reach = lineWidth / 2 + 1;
+  return RectsOverlap(MakeRectF(rect.X - reach, rect.Y - reach, rect.Width + 2 * reach, rect.Height + 2 * reach),
+                      MakeRectF(shown.X, shown.Y, shown.Width, shown.Height));
+}
+
 void AddSquareCorners(GpPath* path, const RectF& rect, float right, float bottom) {
   GdipAddPathRectangle(path, rect.X, rect.Y, right - rect.X, bottom - rect.Y);
 }
@@ -363,11 +382,12 @@ bool OutlineMisses(const RectF& rect, float cornerSize, float width, const RectF
 
 void DrawRoundRect(GpGraphics* graphics, const RectF& rect, float cornerSize, std::optional<ARGB> fill,
                    std::optional<ARGB> line, float lineWidth) {
+  if (!RoundRectDrawable(graphics, rect, cornerSize, line ? lineWidth : 0)) return;
   const PathOwner path = BuildRoundRectPath(rect, cornerSize);
   if (!path) return;
   if (fill) {
     const BrushOwner brush{CreateSolidBrush(*fill)};
-    if (brush) GdipFillPath(graphics, brush, path);
+    if (brush) FillPathCall(graphics, brush, path);
   }
   if (line) {
     const PenOwner pen{CreatePen(*line, lineWidth)};

@@ -12,12 +12,15 @@
 
 namespace draw {
 
-// The GDI+ fill of a rectangle and stroke of a path that FillRect, FillGradientRect and
-// DrawRoundRect go through (GdipFillRectangle, GdipDrawPath); tests watch them.
+// The GDI+ fill of a rectangle, and stroke and fill of a path, that FillRect,
+// FillGradientRect and DrawRoundRect go through (GdipFillRectangle, GdipDrawPath,
+// GdipFillPath); tests watch them.
 using FillRectangleFunction = GpStatus(WINGDIPAPI*)(GpGraphics*, GpBrush*, REAL, REAL, REAL, REAL);
 using DrawPathFunction = GpStatus(WINGDIPAPI*)(GpGraphics*, GpPen*, GpPath*);
+using FillPathFunction = GpStatus(WINGDIPAPI*)(GpGraphics*, GpBrush*, GpPath*);
 extern FillRectangleFunction FillRectangleCall;
 extern DrawPathFunction DrawPathCall;
+extern FillPathFunction FillPathCall;
 
 // Preset looks of DrawOutline. Any other value of its third argument is an ARGB colour.
 inline constexpr ARGB OutlineSunken = 1;  // dark top and left, light bottom and right
@@ -78,6 +81,9 @@ PathOwner BuildRoundRectPath(const RectF& rect, float cornerSize);
 bool OutlineMisses(const RectF& rect, float cornerSize, float width, const RectF& area);
 
 // Fills the rounded rectangle when `fill` is given, then strokes it when `line` is given.
+// Nothing is drawn for a rectangle that is empty, not finite, or wholly beyond what the
+// graphics shows (the stroke's reach included), nor for one whose coordinates lie beyond
+// any surface: GDI+ does not survive every such path.
 void DrawRoundRect(GpGraphics* graphics, const RectF& rect, float cornerSize, std::optional<ARGB> fill = std::nullopt,
                    std::optional<ARGB> line = std::nullopt, float lineWidth = 1.0f);
 

@@ -10,6 +10,8 @@
 #include "ui/model/call_out_guard.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
+#include "ui/window/input_routing.h"
+#include "ui/render/answering_decode.h"
 #include "ui/render/background.h"
 #include "ui/render/background_picture.h"
 #include "ui/render/frame_composition.h"
@@ -20,6 +22,16 @@ constexpr int kCloseButtonWidth = 39;
 constexpr int kCaptionButtonWidth = 28;
 constexpr int kCaptionButtonHeight = 19;
 constexpr int kIconSize = 16;
+
+// A press at `point` of `window` on its close button (shown and enabled): what ends the
+// wait for a picture's decode.
+bool PressOnCloseButton(HWND window, POINT point) {
+  const int index = WindowIndexOf(window);
+  const auto* skin = dynamic_cast<const SkinWindow*>(SkinOf(index));
+  int controlId = 0;
+  const int control = skin ? HitTestControlsAt(index, point.x, point.y, &controlId) : 0;
+  return control != 0 && skin->CaptionButtonKind(controlId) == CaptionClose && ControlOf(index, control)->Disabled == 0;
+}
 
 }  // namespace
 
@@ -47,6 +59,7 @@ HWND SkinWindow::Create(HWND window, const SkinOptions& options) {
     other->Detach(window);
   }
 
+  ClosePressAt = PressOnCloseButton;
   if (options.Picture) LoadBackgroundPicture(BackgroundImage, *options.Picture);
   else BackgroundImage.Dispose();
 
