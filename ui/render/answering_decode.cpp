@@ -13,12 +13,13 @@ namespace {
 // caller's.
 struct DecodeJob {
   std::vector<std::uint8_t> Bytes;
+  PictureDecoder Decoder;
   GdipImage Image;
 };
 
 DWORD WINAPI Decode(void* parameter) {
   auto* job = static_cast<DecodeJob*>(parameter);
-  job->Image.LoadFromMemory(job->Bytes);
+  job->Decoder(job->Image, job->Bytes);
   return 0;
 }
 
@@ -27,10 +28,10 @@ constexpr DWORD kAnsweredMessages = QS_SENDMESSAGE | QS_PAINT;
 
 }  // namespace
 
-GpImage* DecodeWhileAnswering(GdipImage& image, std::span<const std::uint8_t> bytes) {
-  DecodeJob job{{bytes.begin(), bytes.end()}, {}};
+GpImage* DecodeWhileAnswering(GdipImage& image, std::span<const std::uint8_t> bytes, PictureDecoder decode) {
+  DecodeJob job{{bytes.begin(), bytes.end()}, decode, {}};
   const KernelHandleOwner owner{CreateThread(nullptr, 0, Decode, &job, 0, nullptr)};
-  if (!owner) return image.LoadFromMemory(bytes);
+  if (!owner) return decode(image, bytes);
   const HANDLE thread = owner;
   for (;;) {
     const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, kAnsweredMessages);

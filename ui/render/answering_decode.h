@@ -9,8 +9,12 @@
 
 #include "ui/engine/gdip_image.h"
 
-// Decodes `bytes` into `image` as GdipImage::LoadFromMemory does, on a thread of its own;
+// How a picture is decoded: into `image`, returning its handle, 0 when the bytes do not decode.
+using PictureDecoder = GpImage* (*)(GdipImage& image, std::span<const std::uint8_t> bytes);
+
+// Runs `decode` on `bytes` on a thread of its own, into an image of that thread's, and hands
+// the result over into `image` (a move: the calling thread does no decoding work on it);
 // meanwhile the calling thread takes sent messages and WM_PAINT only. Where no thread can
 // be started, decodes on the calling thread. Returns the image handle, 0 when the bytes do
 // not decode. The decode works on a copy of the bytes.
-GpImage* DecodeWhileAnswering(GdipImage& image, std::span<const std::uint8_t> bytes);
+GpImage* DecodeWhileAnswering(GdipImage& image, std::span<const std::uint8_t> bytes, PictureDecoder decode);
