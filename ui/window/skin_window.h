@@ -174,6 +174,9 @@ class SkinWindow : public WindowState {
   bool ChangingDpi = false;        // the size changes for a new DPI: the controls keep their design places
 
   void CreateCaptionButtons(HWND window, int margin);
+  // The window's width in design pixels: its pixel width at its DPI, rounded to the nearest
+  // whole design pixel (the same for every DPI of 96 and above).
+  int DesignWidth() const;
   // The frame rebuild of Repaint, once any new picture is in: theme colour, background,
   // icon, title, caption buttons, controls, border and shadow, then shows the frame (or
   // starts the fade-in when deferred).
