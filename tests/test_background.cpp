@@ -35,8 +35,14 @@ struct Block {
   ARGB Colour;
 };
 
-// A PNG file, in memory, of a width x height picture made of `blocks`.
-std::vector<std::uint8_t> PngOf(int width, int height, const std::vector<Block>& blocks) {
+// The GDI+ encoders of the formats a background picture may have.
+constexpr const wchar_t* kBmpEncoder = L"{557CF400-1A04-11D3-9A73-0000F81EF32E}";
+constexpr const wchar_t* kJpegEncoder = L"{557CF401-1A04-11D3-9A73-0000F81EF32E}";
+constexpr const wchar_t* kPngEncoder = L"{557CF406-1A04-11D3-9A73-0000F81EF32E}";
+
+// A picture file, in memory, of a width x height picture made of `blocks`, written by the
+// encoder `encoder`.
+std::vector<std::uint8_t> PictureOf(int width, int height, const std::vector<Block>& blocks, const wchar_t* encoder) {
   std::vector<std::uint8_t> bytes;
   GpBitmap* bitmap = nullptr;
   if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) != Ok) return bytes;
@@ -46,12 +52,12 @@ std::vector<std::uint8_t> PngOf(int width, int height, const std::vector<Block>&
     }
   }
   IStream* stream = nullptr;
-  CLSID png{};
-  CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png);
+  CLSID format{};
+  CLSIDFromString(encoder, &format);
   if (CreateStreamOnHGlobal(nullptr, TRUE, &stream) == S_OK) {
     STATSTG stat{};
     HGLOBAL memory = nullptr;
-    if (GdipSaveImageToStream(bitmap, stream, &png, nullptr) == Ok && stream->Stat(&stat, STATFLAG_NONAME) == S_OK &&
+    if (GdipSaveImageToStream(bitmap, stream, &format, nullptr) == Ok && stream->Stat(&stat, STATFLAG_NONAME) == S_OK &&
         GetHGlobalFromStream(stream, &memory) == S_OK) {
       const auto* data = static_cast<const std::uint8_t*>(GlobalLock(memory));
       bytes.assign(data, data + stat.cbSize.QuadPart);
@@ -61,6 +67,10 @@ std::vector<std::uint8_t> PngOf(int width, int height, const std::vector<Block>&
   }
   GdipDisposeImage(bitmap);
   return bytes;
+}
+
+std::vector<std::uint8_t> PngOf(int width, int height, const std::vector<Block>& blocks) {
+  return PictureOf(width, height, blocks, kPngEncoder);
 }
 
 std::vector<std::uint8_t> SolidPng(int width, int height, ARGB colour) {
@@ -571,6 +581,80 @@ TEST_F(BackgroundTest, CloseOrEscapeEndsTheWaitForADecode) {
   }
   answering_decode_detail::Decode = seam;
   Held = nullptr;
+}
+
+// The decode runs on its own thread, into an image of that thread's, and the window's
+// thread takes over that very image: it decodes nothing itself, and copies nothing either.
+TEST_F(BackgroundTest, TheDecodedImageIsHandedOverAsTheDecodingThreadMadeIt) {
+  struct Decoded {
+    DWORD Thread = 0;
+    GpImage* Handle = nullptr;
+  };
+  static Decoded decoded;
+  const auto decoder = [](GdipImage& image, std::span<const std::uint8_t> bytes) -> GpImage* {
+    decoded = {GetCurrentThreadId(), image.LoadFromMemory(bytes)};
+    return decoded.Handle;
+  };
+  const std::vector<std::uint8_t> png = SolidPng(30, 20, kRed);
+  GdipImage image;
+  EXPECT_EQ(DecodeWhileAnswering(image, png, decoder), decoded.Handle);
+  EXPECT_NE(decoded.Thread, GetCurrentThreadId());
+  EXPECT_NE(decoded.Handle, nullptr);
+  EXPECT_EQ(image.GetHandle(), decoded.Handle);
+}
+
+// Windows' decoder may put a picture's decoding off until it is first drawn, which would then
+// happen on the window's thread: the window keeps only the pixels, decoded where the decode
+// ran, in a bitmap that holds neither the file's bytes nor a decoder. Whether taken when the
+// window is skinned or by a repaint, in every format offered, translucent pixels too.
+TEST_F(BackgroundTest, TheWindowKeepsThePicturesPixelsOnlyAsItsFileHasThem) {
+  const std::vector<Block> blocks = {{0, 0, 40, 30, 0xFF2060A0}, {5, 5, 10, 10, 0xFFF0E010}, {25, 12, 8, 8, 0xFF10C020}};
+  std::vector<Block> translucent = blocks;
+  translucent.push_back({30, 2, 6, 6, 0x80C04080});
+  struct Case {
+    const char* Name;
+    std::vector<std::uint8_t> Picture;
+  };
+  const Case cases[] = {
+      {"PNG", PictureOf(40, 30, translucent, kPngEncoder)},
+      {"BMP", PictureOf(40, 30, blocks, kBmpEncoder)},
+      {"GIF of two frames", [] {
+         const std::string gif = BlankGif(40, 30, 2);
+         return std::vector<std::uint8_t>(gif.begin(), gif.end());
+       }()},
+      {"JPEG", PictureOf(40, 30, blocks, kJpegEncoder)},
+  };
+  GUID memoryBitmap{};
+  CLSIDFromString(L"{B96B3CAA-0728-11D3-9D7B-0000F81EF32E}", &memoryBitmap);
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.Picture.empty()) << c.Name;
+    GdipImage file;  // the picture as its file gives it
+    ASSERT_NE(file.LoadFromMemory(c.Picture), nullptr) << c.Name;
+    for (const bool byRepaint : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.Name << (byRepaint ? ", by a repaint" : ", when skinned"));
+      SkinWindow skin;
+      TestHostWindow host;
+      if (byRepaint) {
+        SkinWithTheme(skin, host, {.LayerAlpha = -1, .FrameStyle = 0});
+        skin.Repaint(c.Picture);
+      } else {
+        skin.Create(host, {.Picture = c.Picture, .CaptionFlags = 0, .LayerAlpha = -1, .FrameStyle = 0});
+      }
+      const GdipImage& kept = skin.BackgroundImage;
+      ASSERT_NE(kept.GetHandle(), nullptr);
+      GUID format{};
+      GdipGetImageRawFormat(kept.GetHandle(), &format);
+      EXPECT_TRUE(IsEqualGUID(format, memoryBitmap)) << "a bitmap of pixels, not a file to decode";
+      EXPECT_EQ(kept.GetStreamMemory(), nullptr) << "the file's bytes are not kept";
+      ASSERT_EQ(kept.Width(), 40);
+      ASSERT_EQ(kept.Height(), 30);
+      for (int y = 0; y < 30; y += 3) {
+        for (int x = 0; x < 40; x += 3) {
+          EXPECT_TRUE(PixelNear(kept.GetPixel(x, y), file.GetPixel(x, y), 1)) << x << ", " << y;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(BackgroundTest, OnlyOpaqueWindowsGetARegion) {

@@ -232,6 +232,22 @@ TEST_F(DisplayScaleTest, TheRoundTripGivesEveryRectangleBackAndRepeatsChangeNoth
   for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].X, bounds144[i].X);
 }
 
+// The caption buttons are placed in pixels from the right edge at each DPI; the design
+// places they report stay those they were made with at 96, whichever DPIs came before.
+TEST_F(DisplayScaleTest, CaptionButtonsKeepTheirDesignPlacesThroughEveryChange) {
+  ASSERT_EQ(MainSkin->CaptionButtons.size(), 3u);
+  // 289 wide; close (39), minimise and skin (28 each), from 5 + 3 off the right edge.
+  const int lefts[] = {289 - 8 - 39, 289 - 8 - 39 - 28, 289 - 8 - 39 - 56};
+  for (int dpi : {96, 120, 144, 192, 120, 96}) {
+    SCOPED_TRACE(dpi);
+    SendDpiChanged(window_, dpi, SuggestedRect(dpi));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(MainSkin->CaptionButtons[k]->Left(), lefts[k]) << "button " << k;
+      EXPECT_EQ(MainSkin->CaptionButtons[k]->Top(), 6) << "button " << k;
+    }
+  }
+}
+
 TEST_F(DisplayScaleTest, ASuggestedRectTooSmallIsRefusedAndAPressSurvivesTheChange) {
   // A press in progress: the button holds the capture while the DPI changes.
   const RectF b = RepairButton->GetBounds();

@@ -1,6 +1,7 @@
 // Engine start-up: texts, fonts, the library's window class, the sprite, string formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "tests/support/test_support.h"
 #include "ui/engine/display_dpi.h"
+#include "ui/engine/dpi_scaled_font.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
 #include "ui/engine/gdip_font.h"
@@ -335,4 +337,47 @@ TEST(DisplayDpi, EveryLookupFallsBackToTheScreensDpi) {
   }
   // Whatever the setter did, the DPI read afterwards is the same.
   EXPECT_EQ(ScreenDpi(), logPixels);
+}
+
+// The default font at each DPI: the default font itself at 96 (and for no DPI), else one font
+// of its family at the scaled pixel size, the same one each time. The owner that holds the
+// default font and those made from it deletes each of them once, when it takes another.
+TEST(Font, TheDefaultFontIsOneFontPerDpiDeletedWithItsOwner) {
+  EnsureEngineStarted();
+  ASSERT_NE(DefaultFont, nullptr);
+  EXPECT_EQ(DefaultFontAt(96), DefaultFont);
+  EXPECT_EQ(DefaultFontAt(0), DefaultFont);
+  for (const auto& [dpi, pixels] : {std::pair{120, 15.0f}, std::pair{144, 18.0f}, std::pair{192, 24.0f}}) {
+    GpFont* const font = DefaultFontAt(dpi);
+    ASSERT_NE(font, nullptr) << dpi;
+    EXPECT_NE(font, DefaultFont) << dpi;
+    EXPECT_EQ(DefaultFontAt(dpi), font) << "one font per DPI, at " << dpi;
+    REAL size = 0;
+    GdipGetFontSize(font, &size);
+    EXPECT_EQ(size, pixels) << dpi;
+    EXPECT_EQ(GetFontFamilyName(font), GetFontFamilyName(DefaultFont)) << dpi;
+  }
+
+  // Made before the deletions are watched: finding the face makes and deletes fonts of its own.
+  GpFont* const first = CreateDefaultFont();
+  GpFont* const second = CreateDefaultFont();
+  gDeletedFonts.clear();
+  FontDeleteCall = RecordFontDelete;
+  std::vector<GpFont*> made;
+  {
+    DpiScaledFont fonts;  // as the engine holds the default font
+    fonts.Reset(first);
+    made = {fonts.At(96), fonts.At(120), fonts.At(144)};
+    EXPECT_EQ(made[0], first);
+    EXPECT_EQ(fonts.At(120), made[1]);
+    EXPECT_TRUE(gDeletedFonts.empty());
+    fonts.Reset(second);  // a default font made again: the old ones go
+    EXPECT_EQ(gDeletedFonts.size(), 3u);
+    for (GpFont* font : made) EXPECT_EQ(std::count(gDeletedFonts.begin(), gDeletedFonts.end(), font), 1) << font;
+    REAL size = 0;
+    GdipGetFontSize(fonts.At(120), &size);
+    EXPECT_EQ(size, 15.0f) << "made anew from the new default font";
+  }
+  FontDeleteCall = GdipDeleteFont;
+  EXPECT_EQ(gDeletedFonts.size(), 5u) << "the new default font and its 120-DPI font went with their owner";
 }

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "tests/support/picture_files.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
 #include "ui/render/frame_composition.h"
@@ -48,6 +51,15 @@ class FrameTest : public testing::Test {
   std::uint32_t Background(const SkinWindow& skin, int x, int y) {
     return SurfacePixel(RecordOf(skin.WindowIndex).BackgroundSurface, x, y);
   }
+  // Every pixel of the frame surface, row by row.
+  std::vector<std::uint32_t> FramePixels(const SkinWindow& skin) {
+    const Surface& frame = RecordOf(skin.WindowIndex).FrameSurface;
+    GdiFlush();
+    DIBSECTION dib{};
+    GetObjectA(frame.Bitmap, sizeof dib, &dib);
+    const auto* bits = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
+    return {bits, bits + static_cast<std::size_t>(dib.dsBm.bmWidth) * dib.dsBm.bmHeight};
+  }
   // Writes one pixel of the frame surface directly.
   void Mark(const SkinWindow& skin, int x, int y, std::uint32_t value) {
     const Surface& frame = RecordOf(skin.WindowIndex).FrameSurface;
@@ -90,6 +102,29 @@ TEST_F(FrameTest, LayeredWindowHasBorderAndShadowRings) {
     } else {
       EXPECT_LT(AlphaOf(Frame(skin, 5, 5)), 200u);
     }
+  }
+}
+
+// A repaint that takes a new picture decodes it while the window answers (a call out), then
+// builds the frame exactly as a plain repaint with that picture does: icon, title, buttons,
+// border and shadow at the window's DPI, whatever the call out did to the records.
+TEST_F(FrameTest, ARepaintWithANewPictureDrawsTheFrameOfAPlainRepaint) {
+  const std::string png = BlankPng(120, 80);
+  const std::vector<std::uint8_t> picture(png.begin(), png.end());
+  for (int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    SkinWindow skin;
+    TestHostWindow host;
+    skin.Create(host, {.ThemeColour = kTheme, .LayerAlpha = 255, .FrameStyle = 5, .FixedSize = 1, .Dpi = dpi});
+    skin.Repaint(picture);
+    ASSERT_NE(skin.BackgroundImage.GetHandle(), nullptr);
+    const std::vector<std::uint32_t> withPicture = FramePixels(skin);
+    skin.Repaint();
+    const std::vector<std::uint32_t> plain = FramePixels(skin);
+    ASSERT_EQ(withPicture.size(), plain.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) differing += withPicture[i] != plain[i];
+    EXPECT_EQ(differing, 0u) << "pixels that differ of " << plain.size();
   }
 }
 

@@ -78,20 +78,20 @@ struct BoxCount {
   int Count;
 };
 
+BOOL CALLBACK CountVisibleBox(HWND window, LPARAM parameter) {
+  auto* counted = reinterpret_cast<BoxCount*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (owner == counted->ProcessId && IsWindowVisible(window) && std::string(name) == "#32770") ++counted->Count;
+  return TRUE;
+}
+
 // The visible dialog boxes (message boxes) of a process.
 int VisibleBoxesOf(DWORD processId) {
   BoxCount count{processId, 0};
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        auto* counted = reinterpret_cast<BoxCount*>(parameter);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (owner == counted->ProcessId && IsWindowVisible(window) && std::string(name) == "#32770") ++counted->Count;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  EnumWindows(CountVisibleBox, reinterpret_cast<LPARAM>(&count));
   return count.Count;
 }
 

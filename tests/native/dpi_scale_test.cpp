@@ -2,6 +2,7 @@
 // and a round trip that gives every value back because each scale starts from the design value.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "ui/engine/dpi_scale.h"
@@ -35,4 +36,30 @@ TEST(DpiScale, HairlinesStayWholeAndTheRoundTripGivesEveryValueBack) {
     for (int dpi : {96, 144, 192, 96}) value = ScaleToDpi(design, dpi);
     EXPECT_EQ(value, design);
   }
+}
+
+// Whole design values scale as the int form does (without its clamp), others exactly; values
+// far outside any window, infinities and NaN scale with a defined result (the test is built
+// to abort on a float converted to an integer out of its range).
+TEST(DpiScale, FloatValuesOfAnySizeScaleWithADefinedResult) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Row {
+    float Design;
+    int Dpi;
+    float Expected;
+  };
+  const Row rows[] = {
+      {289.0f, 144, 434.0f},   {0.5f, 192, 1.0f},         {1.5f, 144, 2.25f},  {-3.0f, 144, -5.0f},
+      {12.0f, 0, 12.0f},       {2.5f, -1, 2.5f},          {-0.0f, 144, 0.0f},
+      {2e9f, 192, 4e9f},       {3e9f, 144, 4.5e9f},       {-3e9f, 144, -4.5e9f},  // beyond the int range
+      {1e20f, 144, 1.5e20f},   {-1e20f, 192, -2e20f},     {kMax, 96, kMax},
+      {kMax, 192, kMax},       {-kMax, 192, -kMax},       // the scaled value lies beyond the float range
+      {kInfinity, 144, kInfinity}, {-kInfinity, 120, -kInfinity},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ScaleToDpiF(row.Design, row.Dpi), row.Expected) << row.Design << " at " << row.Dpi;
+  }
+  for (int dpi : {96, 144, 0}) EXPECT_TRUE(std::isnan(ScaleToDpiF(kNaN, dpi))) << dpi;
 }

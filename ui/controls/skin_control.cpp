@@ -160,15 +160,14 @@ void SkinControl::Move(std::optional<float> left, std::optional<float> top, std:
   FinishMove(self, redraw);
 }
 
-void SkinControl::MoveInPixels(float x, float y, std::optional<int> redraw) {
+void SkinControl::MoveInPixels(float x, float y, float designX, float designY, std::optional<int> redraw) {
   const ControlRef self = Self();
   ControlRecord* record = Resolve(self).Control;
   if (!record) return;
   record->Bounds.X = x;
   record->Bounds.Y = y;
-  const RectF design = UnscaleRectF(record->Bounds, DpiOf(WindowIndex));
-  record->DesignBounds.X = design.X;
-  record->DesignBounds.Y = design.Y;
+  record->DesignBounds.X = designX;
+  record->DesignBounds.Y = designY;
   FinishMove(self, redraw);
 }
 

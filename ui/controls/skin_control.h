@@ -53,10 +53,11 @@ class SkinControl : public HostedControl {
   void Move(std::optional<float> left, std::optional<float> top = std::nullopt,
             std::optional<float> width = std::nullopt, std::optional<float> height = std::nullopt,
             std::optional<int> redraw = std::nullopt);
-  // Places the control's top-left corner at client pixels (x, y), keeping its size: for
-  // layouts computed in pixels (anchored to the window's right edge). The design rectangle
-  // follows, so a later change of DPI starts from about the same place.
-  void MoveInPixels(float x, float y, std::optional<int> redraw = std::nullopt);
+  // Places the control's top-left corner at client pixels (x, y), keeping its size, and
+  // records (designX, designY) as the design position they stand for: for layouts computed in
+  // pixels (anchored to the window's right edge), whose caller knows the design position.
+  // Taking it from the caller rather than from the pixels keeps it the same at every DPI.
+  void MoveInPixels(float x, float y, float designX, float designY, std::optional<int> redraw = std::nullopt);
   // Repaints and shows the control's current state.
   void Redraw();
   // 1 (the default): top-most; any other position: bottom-most above the caption buttons.

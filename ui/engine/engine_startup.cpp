@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "res/resource_ids.h"
+#include "ui/engine/dpi_scale.h"
 #include "ui/engine/embedded_resource.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
@@ -25,7 +26,8 @@ void EngineInitialise(int gdiplusVersion) {
   GdiplusStartup(&GdiplusToken, &input, nullptr);
 
   OsMajorVersion = ReadOsMajorVersion();
-  DefaultFont = CreateDefaultFont();
+  DefaultFonts.Reset(CreateDefaultFont());
+  DefaultFont = DefaultFonts.At(kDesignDpi);
   DefaultTimerInterval = 80;
 
   if (!CaptionButtonSprite) CaptionButtonSprite = std::make_unique<GdipImage>();

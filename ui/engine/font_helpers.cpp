@@ -32,24 +32,7 @@ GpFont* FontFromFamily(const FontFamilyOwner& family, REAL size, int style) {
 
 }  // namespace
 
-GpFont* DefaultFontAt(int dpi) {
-  if (dpi <= 0 || dpi == kDesignDpi || !DefaultFont) return DefaultFont;
-  // Keyed by the DPI and by the default font they were made from: a default font made again
-  // (a new engine start in one process) gets fonts of its own.
-  struct ScaledFont {
-    int Dpi;
-    GpFont* From;
-    GpFont* Font;
-  };
-  static std::vector<ScaledFont> fonts;
-  for (const ScaledFont& kept : fonts) {
-    if (kept.Dpi == dpi && kept.From == DefaultFont) return kept.Font;
-  }
-  GpFont* font = CreateScaledFont(DefaultFont, dpi);
-  if (!font) return DefaultFont;
-  fonts.push_back({dpi, DefaultFont, font});
-  return font;
-}
+GpFont* DefaultFontAt(int dpi) { return DefaultFonts.At(dpi); }
 
 GpFont* CreateScaledFont(GpFont* design, int dpi) {
   if (!design) return nullptr;

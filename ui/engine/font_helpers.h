@@ -13,9 +13,9 @@ enum SystemFontKind { MenuFont = 1, CaptionFont = 2, MessageFont = 3 };
 
 // The default font: 12 px, regular, from the first usable face of DefaultFontCandidates().
 GpFont* CreateDefaultFont();
-// The default font at `dpi`: the default font itself at 96 DPI (and for a DPI of zero or
-// below), else a font of its family and style at the scaled pixel size (12 px is 15, 18 and
-// 24 px at 120, 144 and 192), made once per DPI and kept as long as the default font.
+// The default font at `dpi` (DefaultFonts): the default font itself at 96 DPI (and for a DPI
+// of zero or below), else a font of its family and style at the scaled pixel size (12 px is
+// 15, 18 and 24 px at 120, 144 and 192), made once per DPI and kept as long as the default font.
 GpFont* DefaultFontAt(int dpi);
 // A new font of `design`'s family and style at its pixel size scaled to `dpi` (ScaleToDpiF:
 // whole sizes as MulDiv(size, dpi, 96)); the caller owns it. None when `design` is none or

@@ -1,5 +1,5 @@
 // GdipFont: the owner of one GDI+ font. An empty owner holds none: its user draws with the
-// default font, which no owner ever holds or deletes.
+// default font, which only the engine's DefaultFonts holds and deletes.
 #pragma once
 
 #include "ui/engine/gdiplus_api.h"

@@ -62,8 +62,3 @@ RectF ScaleRectF(const RectF& design, int dpi) {
           ScaleToDpiF(design.Height, dpi)};
 }
 
-RectF UnscaleRectF(const RectF& pixels, int dpi) {
-  if (dpi <= 0 || dpi == kDesignDpi) return pixels;
-  const float factor = static_cast<float>(kDesignDpi) / static_cast<float>(dpi);
-  return {pixels.X * factor, pixels.Y * factor, pixels.Width * factor, pixels.Height * factor};
-}

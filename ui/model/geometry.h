@@ -33,8 +33,6 @@ RectF MakeRectF(float x, float y, float width, float height);
 // own from the design value (ScaleToDpiF), so the same design rectangle always gives the same
 // pixels at one DPI.
 RectF ScaleRectF(const RectF& design, int dpi);
-// The design rectangle that ScaleRectF turns into `pixels` at `dpi` (for pixels placed directly).
-RectF UnscaleRectF(const RectF& pixels, int dpi);
 
 // Adds the four values to x, y, width and height of `rect`.
 void AdjustRect(float dx, float dy, float dwidth, float dheight, RectF& rect);

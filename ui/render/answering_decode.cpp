@@ -11,7 +11,7 @@
 
 namespace answering_decode_detail {
 
-DecodeRoutine Decode = [](GdipImage& image, std::span<const std::uint8_t> bytes) { image.LoadFromMemory(bytes); };
+DecodeRoutine Decode = nullptr;
 
 }  // namespace answering_decode_detail
 
@@ -24,13 +24,18 @@ namespace {
 // it to the decode thread, which frees it when the decode is done.
 struct DecodeJob {
   std::vector<std::uint8_t> Bytes;
+  PictureDecoder Decoder;
   GdipImage Image;
 };
 using SharedJob = std::shared_ptr<DecodeJob>;
 
 DWORD WINAPI RunDecode(void* parameter) {
   const std::unique_ptr<SharedJob> job{static_cast<SharedJob*>(parameter)};
-  answering_decode_detail::Decode((*job)->Image, (*job)->Bytes);
+  if (answering_decode_detail::Decode) {
+    answering_decode_detail::Decode((*job)->Image, (*job)->Bytes);
+  } else {
+    (*job)->Decoder((*job)->Image, (*job)->Bytes);
+  }
   return 0;
 }
 
@@ -97,13 +102,13 @@ bool AnySkinGone(const std::vector<SerialNumber>& serials) {
 
 }  // namespace
 
-GpImage* DecodeWhileAnswering(GdipImage& image, std::span<const std::uint8_t> bytes) {
-  const SharedJob job = std::make_shared<DecodeJob>(DecodeJob{{bytes.begin(), bytes.end()}, {}});
+GpImage* DecodeWhileAnswering(GdipImage& image, std::span<const std::uint8_t> bytes, PictureDecoder decode) {
+  const SharedJob job = std::make_shared<DecodeJob>(DecodeJob{{bytes.begin(), bytes.end()}, decode, {}});
   auto* handedOver = new SharedJob(job);
   const KernelHandleOwner owner{CreateThread(nullptr, 0, RunDecode, handedOver, 0, nullptr)};
   if (!owner) {
     delete handedOver;
-    return image.LoadFromMemory(bytes);
+    return decode(image, bytes);
   }
   const HANDLE thread = owner;
   const std::vector<SerialNumber> skins = SkinSerials();

@@ -11,10 +11,13 @@
 
 #include "ui/engine/gdip_image.h"
 
+// How a picture is decoded: into `image`, returning its handle, 0 when the bytes do not decode.
+using PictureDecoder = GpImage* (*)(GdipImage& image, std::span<const std::uint8_t> bytes);
+
 namespace answering_decode_detail {
 
-// What the decode thread runs: GdipImage::LoadFromMemory; tests put a decode they hold
-// back in its place.
+// Run by the decode thread in place of the caller's decoder when set; tests put a decode
+// they hold back here.
 using DecodeRoutine = void (*)(GdipImage& image, std::span<const std::uint8_t> bytes);
 extern DecodeRoutine Decode;
 
@@ -26,7 +29,8 @@ extern DecodeRoutine Decode;
 using ClosePressTest = bool (*)(HWND window, POINT point);
 extern ClosePressTest ClosePressAt;
 
-// Decodes `bytes` into `image` as GdipImage::LoadFromMemory does, on a thread of its own;
+// Runs `decode` on `bytes` on a thread of its own, into an image of that thread's, and hands
+// the result over into `image` (a move: the calling thread does no decoding work on it);
 // meanwhile the calling thread takes sent messages and WM_PAINT only. Where no thread can
 // be started, decodes on the calling thread. Returns the image handle, 0 when the bytes do
 // not decode. The decode works on a copy of the bytes.
@@ -37,4 +41,4 @@ extern ClosePressTest ClosePressAt;
 // meanwhile (a WM_CLOSE sent to it). The decode is then dropped (it ends on its thread and
 // frees what it made), `image` keeps what it held, and 0 is returned. Other key and button
 // presses that come meanwhile are dropped: they were aimed at a window that was busy.
-GpImage* DecodeWhileAnswering(GdipImage& image, std::span<const std::uint8_t> bytes);
+GpImage* DecodeWhileAnswering(GdipImage& image, std::span<const std::uint8_t> bytes, PictureDecoder decode);

@@ -22,9 +22,12 @@ inline constexpr std::uint64_t kMaxBackgroundScans = 32;
 // frames are at most kMaxBackgroundPixels and, for a JPEG, whose scans are at most
 // kMaxBackgroundScans is decoded; any other bytes (another format, a header cut short,
 // more pixels or scans) are refused like bytes that do not decode, before any decoding:
-// the image is left empty. The decoded size and frames are checked again. Returns the image handle, 0 when refused or not decoded.
-// With WhileAnswering the decode runs on a thread of its own while the calling thread takes
-// sent messages and paints (DecodeWhileAnswering): code around it must treat it as a call out.
+// the image is left empty. The decoded size and frames are checked again. The image then
+// holds the picture's pixels only (its first frame, KeepDecodedPixels), decoded where the
+// decode ran. Returns the image handle, 0 when refused or not decoded.
+// With WhileAnswering the decode, down to the pixels, runs on a thread of its own while the
+// calling thread takes sent messages and paints (DecodeWhileAnswering): code around it must
+// treat it as a call out.
 enum class PictureDecode { OnThisThread, WhileAnswering };
 GpImage* LoadBackgroundPicture(GdipImage& image, std::span<const std::uint8_t> bytes,
                                PictureDecode decode = PictureDecode::OnThisThread);

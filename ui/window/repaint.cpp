@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kIconSize = 16;
+// The icon's top-left corner, in design pixels from the frame margin.
+constexpr int kIconInset = 6;
 
 HICON WindowIcon(HWND window) {
   auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
@@ -23,112 +25,123 @@ HICON WindowIcon(HWND window) {
   return icon;
 }
 
+// The window's icon as a picture for `dpi`: at another scale the icon's frame of the scaled
+// size, where the system finds the icon's resource (the program's icon has 16, 20, 24, 32,
+// 40, 48 and 64-px frames); else the window's icon as it is, drawn at the size. Empty in high
+// contrast, which draws in system colours only. Asking the window for its icon is a call out.
+GdipImage IconPicture(HWND window, int dpi) {
+  GdipImage icon;
+  const HICON handle = CurrentDisplayPreferences().HighContrast ? nullptr : WindowIcon(window);
+  if (!handle) return icon;
+  HICON sized = nullptr;
+  if (dpi != kDesignDpi) {
+    const int side = ScaleToDpi(kIconSize, dpi);
+    sized = static_cast<HICON>(CopyImage(handle, IMAGE_ICON, side, side, LR_COPYFROMRESOURCE));
+  }
+  if (sized) {
+    icon.LoadFromIcon(sized);
+    DestroyIcon(sized);
+  } else {
+    icon.LoadFromIcon(handle);
+  }
+  return icon;
+}
+
 }  // namespace
 
 int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, std::optional<int> themeColour,
                         bool deferred) {
   const WindowRecord* found = FindRecord(WindowIndex);
   if (!found || !found->WindowDc) return 0;
-  const HWND window = found->Hwnd;
-  const SerialNumber skin = found->Serial;
-  Busy = 1;
-  // Application routines, controls, the messages that ask for the icon and the title, and
-  // the region below can start another repaint (or end the skin) before this one is done;
-  // the later repaint then owns the frame. No record is held across them: it is looked up
-  // again after each.
-  unsigned generation = ++RepaintGeneration;
-  const CallOutGuard guard(*this, window);
-  auto superseded = [&] { return !guard.WindowThere() || RepaintGeneration != generation; };
-  auto record = [&]() -> WindowRecord& { return *ResolveSkin(window, skin); };
-
+  const HWND window = found->Hwnd;  // the record is not read past this point
   if (picture) {
-    // The window answers while a new picture decodes: a call out. A repaint that ran
-    // meanwhile drew the old picture; this one, asked for the new one, goes on after it.
+    // The window answers while a new picture decodes: a call out. A repaint that runs
+    // meanwhile draws the old picture; this one, asked for the new one, rebuilds the frame
+    // afresh once the picture is in.
+    Busy = 1;
+    const CallOutGuard guard(*this, window);
     CallingOut();
     LoadBackgroundPicture(BackgroundImage, *picture, PictureDecode::WhileAnswering);
     if (!guard.WindowThere()) return 1;
-    Busy = 1;
-    generation = ++RepaintGeneration;
   }
-  DecideThemeColour(*this, themeColour);
+  RebuildFrame(window, themeColour, deferred);
+  return 1;
+}
 
+void SkinWindow::RebuildFrame(HWND window, std::optional<int> themeColour, bool deferred) {
+  // Application routines, controls, the messages that ask for the icon and the title, and
+  // the region below can start another repaint (or end the skin) before this one is done;
+  // the later repaint then owns the frame and this one stops. No record is held across
+  // them: record() looks it up again after each, once superseded() said it is still there.
+  Busy = 1;
+  const unsigned generation = ++RepaintGeneration;
+  const CallOutGuard guard(*this, window);
+  const auto superseded = [&] { return !guard.WindowThere() || RepaintGeneration != generation; };
+  const auto record = [this]() -> WindowRecord& { return *FindRecord(WindowIndex); };
+
+  DecideThemeColour(*this, themeColour);
   const int m = FrameMarginOf(window);
   const int designMargin = DesignFrameMarginOf(window);
-  const int dpi = found->Dpi;
   const int W = WindowSize.Width;
   const int H = WindowSize.Height;
 
   BuildBackground(record(), m);
   if (OnBackgroundPainted) {
     const PaintedRoutine routine = OnBackgroundPainted;  // it may replace itself
-    GpGraphics* const graphics = record().BackgroundSurface.Graphics;
-    HDC const dc = record().BackgroundSurface.Dc;
+    const Surface& background = record().BackgroundSurface;
+    GpGraphics* const graphics = background.Graphics;
+    HDC const dc = background.Dc;
     CallingOut();
     routine(window, graphics, dc, W, H);
-    if (superseded()) return 1;
+    if (superseded()) return;
   }
   BitBlt(record().FrameSurface.Dc, 0, 0, W, H, record().BackgroundSurface.Dc, 0, 0, SRCCOPY);
 
-  GdipImage icon;  // released when the repaint ends
   if (FrameStyle != 1) {
-    if (CaptionFlags != 0 && (CaptionFlags & CaptionIcon)) {
-      // High contrast draws in system colours only: the icon's picture stays out.
-      HICON handle = CurrentDisplayPreferences().HighContrast ? nullptr : WindowIcon(window);
-      // At another scale the icon's frame of the scaled size, where the system finds the icon's
-      // resource (the program's icon has 16, 20, 24, 32, 40, 48 and 64-px frames); else the
-      // window's icon as it is, drawn at the size.
-      HICON sized = nullptr;
-      if (handle && dpi != kDesignDpi) {
-        const int side = ScaleToDpi(kIconSize, dpi);
-        sized = static_cast<HICON>(CopyImage(handle, IMAGE_ICON, side, side, LR_COPYFROMRESOURCE));
-      }
-      if (sized) {
-        icon.LoadFromIcon(sized);
-        DestroyIcon(sized);
-      } else if (handle) {
-        icon.LoadFromIcon(handle);
-      }
-      if (superseded()) return 1;
-      const int at = ScaleToDpi(designMargin + 6, dpi);
+    if (CaptionFlags & CaptionIcon) {
+      const GdipImage icon = IconPicture(window, record().Dpi);  // released when the repaint ends
+      if (superseded()) return;
+      const int dpi = record().Dpi;
+      const int at = ScaleToDpi(designMargin + kIconInset, dpi);
       const int size = ScaleToDpi(kIconSize, dpi);
       const Surface& background = record().BackgroundSurface;
-      if (icon.GetHandle()) {
-        GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, size, size);
-      }
+      if (icon.GetHandle()) GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, size, size);
       BitBlt(record().FrameSurface.Dc, at, at, size, size, background.Dc, at, at, SRCCOPY);
-      IconControl.Move(static_cast<float>(designMargin + 6), static_cast<float>(designMargin + 6));
-      if (superseded()) return 1;
+      IconControl.Move(static_cast<float>(designMargin + kIconInset), static_cast<float>(designMargin + kIconInset));
+      if (superseded()) return;
     }
     char title[256] = {};
     GetWindowTextA(window, title, sizeof title);
-    if (superseded()) return 1;
+    if (superseded()) return;
     DrawTitle(title, false, false);
   }
 
   LayoutCaptionButtons(designMargin);
-  if (superseded()) return 1;
+  if (superseded()) return;
   if (OnFramePainted) {
     const PaintedRoutine routine = OnFramePainted;  // it may replace itself
-    GpGraphics* const graphics = record().BackgroundSurface.Graphics;
-    HDC const dc = record().BackgroundSurface.Dc;
+    const Surface& background = record().BackgroundSurface;
+    GpGraphics* const graphics = background.Graphics;
+    HDC const dc = background.Dc;
     CallingOut();
     routine(window, graphics, dc, W, H);
-    if (superseded()) return 1;
+    if (superseded()) return;
   }
-  if (!PaintControls(record()) || superseded()) return 1;
+  if (!PaintControls(record()) || superseded()) return;
 
   if (FrameStyle != 1) {
     if (record().LayerAlpha == -1) {
       ApplyWindowRegion(window, W, H, m, FrameStyle);
-      if (superseded()) return 1;
+      if (superseded()) return;
     }
-    GpGraphics* frame = record().FrameSurface.Graphics;
+    const WindowRecord& current = record();
+    GpGraphics* frame = current.FrameSurface.Graphics;
     DrawBorder(frame, W, H, m, FrameStyle);
-    if (record().LayerAlpha != -1 && m > 0) {
+    if (current.LayerAlpha != -1 && m > 0) {
       DrawShadow(frame,
                  MakeRectF(static_cast<float>(m), static_cast<float>(m), static_cast<float>(W - 2 * m),
                            static_cast<float>(H - 2 * m)),
-                 FrameStyle, 0, dpi);
+                 FrameStyle, 0, current.Dpi);
     }
   }
 
@@ -137,12 +150,11 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
     // The fade-in shows the new frame step by step and ends the busy state.
     FadeLevel = 0;
     StartTimer(window, FadeTimerId);
-    return 1;
+    return;
   }
 
   ShowWholeFrame(record(), W, H);
   Busy = 0;
-  return 1;
 }
 
 void SkinWindow::DrawTitle(const std::string& title, bool restoreBackground, bool present) {

@@ -1,6 +1,5 @@
 #include "ui/window/skin_window.h"
 
-#include <cmath>
 #include <utility>
 
 #include <commctrl.h>
@@ -159,9 +158,8 @@ void SkinWindow::Attach(HWND window, int stretchPicture, int animateControls, in
 }
 
 void SkinWindow::CreateCaptionButtons(HWND window, int margin) {
-  // The window's width in design units; the repaint places the buttons in pixels.
-  int x = static_cast<int>(std::lround(WindowSize.Width * static_cast<double>(kDesignDpi) / DpiOf(WindowIndex))) -
-          margin - 3;
+  // From the window's width in design units; the repaint places the buttons in pixels.
+  int x = DesignWidth() - margin - 3;
   std::size_t count = 0;
   auto addButton = [&](int width, int type) {
     x -= width;

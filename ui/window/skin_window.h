@@ -174,6 +174,13 @@ class SkinWindow : public WindowState {
   bool ChangingDpi = false;        // the size changes for a new DPI: the controls keep their design places
 
   void CreateCaptionButtons(HWND window, int margin);
+  // The window's width in design pixels: its pixel width at its DPI, rounded to the nearest
+  // whole design pixel (the same for every DPI of 96 and above).
+  int DesignWidth() const;
+  // The frame rebuild of Repaint, once any new picture is in: theme colour, background,
+  // icon, title, caption buttons, controls, border and shadow, then shows the frame (or
+  // starts the fade-in when deferred).
+  void RebuildFrame(HWND window, std::optional<int> themeColour, bool deferred);
   // Offers a key to the application's routine, then (unless it took it) to the focus control.
   void SendKeyToFocusControl(HWND window, const KeyRoutine& handler, UINT message, WPARAM key, LPARAM lParam);
   // Calls a control-event routine with the control's id, reference and kind, if the control

@@ -1,5 +1,6 @@
 // Window property operations of a skinned window, and its event routine setters.
 #include <algorithm>
+#include <cmath>
 
 #include "ui/engine/display_preferences.h"
 #include "ui/model/call_out_guard.h"
@@ -17,17 +18,25 @@ constexpr int kShowSteps = 25;
 
 }  // namespace
 
+int SkinWindow::DesignWidth() const {
+  return static_cast<int>(std::lround(WindowSize.Width * static_cast<double>(kDesignDpi) / DpiOf(WindowIndex)));
+}
+
 void SkinWindow::LayoutCaptionButtons(int margin) {
   if (CaptionFlags == 0) return;
   // Anchored to the right edge in pixels: each button's left edge is the window's width less
-  // the scaled design distance from the right edge.
+  // the scaled design distance from the right edge. Its design position is the design width
+  // less that distance, as CreateCaptionButtons placed it, whatever the DPI.
   const int dpi = DpiOf(WindowIndex);
+  const int designWidth = DesignWidth();
+  const int designTop = margin + 1;
   int fromRight = margin + 3;
   if (CaptionFlags & CaptionClose) fromRight += kCloseButtonExtra;
   for (auto& button : CaptionButtons) {
     fromRight += kCaptionButtonStep;
     button->MoveInPixels(static_cast<float>(WindowSize.Width - ScaleToDpi(fromRight, dpi)),
-                         static_cast<float>(ScaleToDpi(margin + 1, dpi)));
+                         static_cast<float>(ScaleToDpi(designTop, dpi)), static_cast<float>(designWidth - fromRight),
+                         static_cast<float>(designTop));
   }
 }
 
