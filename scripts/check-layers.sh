@@ -7,8 +7,9 @@
 # window and stands on ui/engine alone. Prints every offending include and fails when there
 # is one.
 # Usage: scripts/check-layers.sh [ROOT]   (ROOT: the checkout to look at; this one by default)
+#        scripts/check-layers.sh --rules  (prints each folder and the folders it may use, one a line;
+#                                          docs/layout.md holds the same table for readers)
 set -euo pipefail
-cd "${1:-$(dirname "$0")/..}"
 
 # Each folder, and the folders below it that its files may include.
 declare -A below=(
@@ -22,6 +23,14 @@ declare -A below=(
   [app]="ui/engine ui/model ui/render ui/controls ui/window app/repair app/message_box"
 )
 order=(ui/engine ui/model ui/render ui/controls ui/window app/repair app/message_box app)
+
+if [ "${1:-}" = --rules ]; then
+  for dir in "${order[@]}"; do
+    echo "$dir:${below[$dir]:+ ${below[$dir]}}"
+  done
+  exit 0
+fi
+cd "${1:-$(dirname "$0")/..}"
 
 status=0
 for dir in "${order[@]}"; do
