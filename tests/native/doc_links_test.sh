@@ -50,6 +50,15 @@ anchors() {
   { grep -oE '<a[^>]* (id|name)="[^"]*"' "$1" || true; } | sed -E 's/.*(id|name)="([^"]*)"/\2/'
 }
 
+# Whether a Markdown file has an anchor; each file's anchors are found once.
+declare -A anchor_cache=()
+has_anchor() {
+  local key=$1
+  while [[ "$key" =~ ^(.*/)?[^/]+/\.\./(.*)$ ]]; do key=${BASH_REMATCH[1]}${BASH_REMATCH[2]}; done
+  [ -n "${anchor_cache[$key]+found}" ] || anchor_cache[$key]=$(anchors "$1")
+  [[ $'\n'"${anchor_cache[$key]}"$'\n' == *$'\n'"$2"$'\n'* ]]
+}
+
 broken=0
 checked=0
 for file in README.md docs/*.md; do
@@ -75,7 +84,7 @@ for file in README.md docs/*.md; do
     elif [ ! -e "$resolved" ]; then
       echo "broken link: $file:$line: $target (no file $resolved)"
       broken=$((broken + 1))
-    elif [ -n "$anchor" ] && [[ "$resolved" == *.md ]] && ! grep -qxF -- "$anchor" <<<"$(anchors "$resolved")"; then
+    elif [ -n "$anchor" ] && [[ "$resolved" == *.md ]] && ! has_anchor "$resolved" "$anchor"; then
       echo "broken link: $file:$line: $target (no heading or anchor \"$anchor\" in $resolved)"
       broken=$((broken + 1))
     fi
