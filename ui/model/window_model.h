@@ -10,6 +10,7 @@
 
 #include "ui/engine/dpi_scale.h"
 #include "ui/model/accessible_changes.h"
+#include "ui/model/base_layer.h"
 #include "ui/model/geometry.h"
 #include "ui/model/hosted_control.h"
 #include "ui/model/serials.h"
@@ -53,6 +54,7 @@ struct WindowRecord {
   Surface PresentSurface;      // source of layered updates (layered windows, or after a fade)
   Surface BackgroundSurface;   // background colour, picture and icon
   Surface FrameSurface;        // maximal track size; every frame is composed here
+  BaseLayer Base;              // the frame below the controls, composed once per key
   std::vector<std::unique_ptr<ControlRecord>> ControlTable;  // paint order
   std::vector<ControlTimer> ControlTimers;  // the controls' running timers
   HDC LastPresented = nullptr;  // the surface the window last showed; null: another one

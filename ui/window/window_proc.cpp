@@ -308,6 +308,7 @@ void SkinWindow::HandleSize(HWND window, int width, int height) {
   WindowSize = {width, height};
   WindowRecord& record = RecordOf(WindowIndex);
   CreateSurface(width, height, record.BackgroundSurface);
+  record.Base.Invalidate();  // its parts restored from the background would be blank now
   if (record.LayerAlpha != -1) CreateSurface(width, height, record.PresentSurface);
   if (OnResized && !ChangingDpi) {
     const ResizedRoutine routine = OnResized;  // it may replace itself
