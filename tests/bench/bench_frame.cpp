@@ -155,6 +155,99 @@ void MeasureWorstAcceptedPictures() {
   DestroyWindow(target);
 }
 
+// The reference of the start-up figure: a plain Win32 window of the main window's size and
+// style, shown as the program shows its own, with nothing drawn by the program.
+constexpr char kPlainWindowArgument[] = "--plain-window";
+
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int RunPlainWindow() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = PlainWindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  windowClass.lpszClassName = "MorvaneBenchPlain";
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowExA(0, "MorvaneBenchPlain", "Morvane", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU |
+                                WS_MINIMIZEBOX, 50, 50, 289, 206, nullptr, nullptr, windowClass.hInstance, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+  return 0;
+}
+
+struct VisibleSearch {
+  DWORD Process;
+  HWND Found;
+};
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<VisibleSearch*>(parameter);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != search->Process || !IsWindowVisible(window)) return TRUE;
+  search->Found = window;
+  return FALSE;
+}
+
+// Milliseconds from the start of `commandLine` to a visible top-level window of its process;
+// negative when none came. The process is ended afterwards.
+double StartToVisibleMs(std::string commandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return -1;
+  }
+  VisibleSearch search{process.dwProcessId, nullptr};
+  while (!search.Found && WaitForSingleObject(process.hProcess, 1) == WAIT_TIMEOUT) {
+    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
+  }
+  QueryPerformanceCounter(&end);
+  TerminateProcess(process.hProcess, 0);
+  WaitForSingleObject(process.hProcess, 5000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  if (!search.Found) return -1;
+  return 1e3 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The program and the plain window, started in turn the same way.
+void MeasureStartUp() {
+  constexpr int kStarts = 9;
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string self = path;
+  const std::string folder = self.substr(0, self.find_last_of('\\') + 1);
+  const std::string program = "\"" + folder + "..\\Morvane.exe\"";
+  const std::string plain = "\"" + self + "\" " + kPlainWindowArgument;
+  std::vector<double> programMs, plainMs, ratios;
+  for (int i = 0; i < kStarts; ++i) {
+    const double a = StartToVisibleMs(program);
+    const double b = StartToVisibleMs(plain);
+    if (a < 0 || b < 0) continue;
+    programMs.push_back(a);
+    plainMs.push_back(b);
+    ratios.push_back(a / b);
+  }
+  if (ratios.empty()) {
+    std::printf("\nstart to a visible window: NOT MEASURED (no window came)\n");
+    return;
+  }
+  std::printf("\nstart to a visible window, %zu starts each in turn (median)\n", ratios.size());
+  std::printf("  Morvane.exe                            %9.1f ms\n", Median(programMs));
+  std::printf("  a plain Win32 window of the same size  %9.1f ms\n", Median(plainMs));
+  std::printf("  ratio                                  %9.2f (target <= 1.3)\n", Median(ratios));
+}
+
 constexpr std::size_t kRedrawPlaces = 4;
 constexpr int kRounds = 200;
 
@@ -220,7 +313,12 @@ void PrintRedraws(const RedrawTimes& times, const RectF (&places)[kRedrawPlaces]
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == kPlainWindowArgument) return RunPlainWindow();
+  if (argc > 1 && std::string(argv[1]) == "--start-up") {
+    MeasureStartUp();
+    return 0;
+  }
   EngineStartup();
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = HostProc;
@@ -469,6 +567,7 @@ int main() {
               privateBytes(memoryScaled), privateBytes(memory96), privateBytes(memoryScaled) / privateBytes(memory96));
   UpdateLayeredWindowCall = UpdateLayeredBySystem;
   DestroyWindow(window);
+  MeasureStartUp();
   MeasureWorstAcceptedPictures();
   return 0;
 }

@@ -190,7 +190,13 @@ void RedrawFrameEdges(WindowRecord& window, const RectF& rect) {
   clipToParts();
   DrawBorder(graphics, static_cast<int>(W), static_cast<int>(H), static_cast<int>(m), state.FrameStyle);
   draw::ResetClip(graphics);
-  if (window.LayerAlpha != -1 && DesignFrameMarginOf(window.Hwnd) == kShadowMargin) {
+  // The shadow lies wholly in the margin ring: parts inside the client rectangle leave it.
+  const IntRect inside{static_cast<std::int32_t>(m), static_cast<std::int32_t>(m), static_cast<std::int32_t>(W - m),
+                       static_cast<std::int32_t>(H - m)};
+  const bool reachRing = std::any_of(parts.begin(), parts.end(), [&](const IntRect& part) {
+    return part.Left < inside.Left || part.Top < inside.Top || part.Right > inside.Right || part.Bottom > inside.Bottom;
+  });
+  if (reachRing && window.LayerAlpha != -1 && DesignFrameMarginOf(window.Hwnd) == kShadowMargin) {
     const RectF client = MakeRectF(m, m, W - 2 * m, H - 2 * m);
     clipToParts();
     draw::SetClipRect(graphics, client, CombineModeExclude);
