@@ -438,13 +438,18 @@ TEST_F(BaseLayerTest, EveryLookShowsTheBitsOfTheFrameBuiltFromTheBackground) {
     edge.Create(host, "Edge", 1, 60, 80, 40);
     SkinButton bottom;
     bottom.Create(host, "Bottom", 150, 170, 100, 36);
+    // One alone in the middle, whose looks are kept once composed.
+    SkinButton middle;
+    middle.Create(host, "Middle", 110, 70, 100, 50);
     const int scale = look.Dpi;
     auto at = [&](float x, float y, float w, float h) {
       return ScaleRectF(MakeRectF(x, y, w, h), scale);
     };
     const int W = skin.WindowSize.Width;
-    const RectF places[] = {at(0, 0, 20, 20),    at(0, 70, 20, 20),  at(60, 90, 30, 20),
-                            at(200, 180, 40, 26), at(249, 0, 40, 30), at(269, 186, 20, 20)};
+    const RectF places[] = {at(0, 0, 20, 20),     at(0, 70, 20, 20),  at(60, 90, 30, 20),
+                            at(200, 180, 40, 26), at(249, 0, 40, 30), at(269, 186, 20, 20),
+                            at(120, 80, 20, 20),  at(150, 95, 20, 20), at(100, 60, 30, 30)};
+    const auto point = [&](int x, int y) { return MAKELPARAM(ScaleToDpi(x, scale), ScaleToDpi(y, scale)); };
     const int buttonIndex = FindControl(skin.WindowIndex, edge.GetId());
     const ControlRef edgeButton = ControlAt(skin.WindowIndex, buttonIndex);
     ControlRef captionButton;
@@ -470,6 +475,13 @@ TEST_F(BaseLayerTest, EveryLookShowsTheBitsOfTheFrameBuiltFromTheBackground) {
       shown.push_back(Shown(skin));
       PaintControl(captionButton);
       shown.push_back(Shown(skin));
+      // The mouse over the middle button, away, and back: the hover look again.
+      for (const LPARAM at : {point(150, 90), point(150, 150), point(160, 95), point(150, 150)}) {
+        SendMessageA(host, WM_MOUSEMOVE, 0, at);
+        shown.push_back(Shown(skin));
+        RedrawRect(skin.WindowIndex, places[7]);
+        shown.push_back(Shown(skin));
+      }
       SetBaseLayerEnabled(true);
       return shown;
     };

@@ -264,7 +264,7 @@ struct RedrawTimes {
   std::vector<double> UncachedUs[kRedrawPlaces];
 };
 
-RedrawTimes TimeRedraws(SkinWindow& skin, WindowRecord& record, const RectF (&places)[kRedrawPlaces], int scale,
+RedrawTimes TimeRedraws(SkinWindow& skin, WindowRecord& record, const RectF (&places)[kRedrawPlaces],
                         const std::function<void()>& repaintFromBackground, int rounds = kRounds) {
   RedrawTimes times;
   for (int round = 0; round < rounds; ++round) {
@@ -277,9 +277,7 @@ RedrawTimes TimeRedraws(SkinWindow& skin, WindowRecord& record, const RectF (&pl
     times.KeptRatio.push_back(100.0 * kept / rebuild);
     times.RebuildRatio.push_back(100.0 * rebuild / today);
     for (std::size_t i = 0; i < kRedrawPlaces; ++i) {
-      RectF place = places[i];
-      place.X *= static_cast<float>(scale);
-      place.Y *= static_cast<float>(scale);
+      const RectF place = places[i];
       const double cached = MedianMicroseconds(1, [&] { RedrawRect(record, place, 0); });
       SetBaseLayerEnabled(false);
       const double uncached = MedianMicroseconds(1, [&] { RedrawRect(record, place, 0); });
@@ -293,7 +291,7 @@ RedrawTimes TimeRedraws(SkinWindow& skin, WindowRecord& record, const RectF (&pl
   return times;
 }
 
-void PrintRedraws(const RedrawTimes& times, const RectF (&places)[kRedrawPlaces], int scale) {
+void PrintRedraws(const RedrawTimes& times, const RectF (&places)[kRedrawPlaces]) {
   static const char* const kPlaceNames[] = {"over no control", "the button's face, off the caption",
                                             "the button's caption (its middle)", "the button's corner, border zone"};
   std::printf("full Repaint, today's (every layer from the background) %9.1f us = 100 %%\n", Median(times.Today));
@@ -306,8 +304,7 @@ void PrintRedraws(const RedrawTimes& times, const RectF (&places)[kRedrawPlaces]
   for (std::size_t i = 0; i < kRedrawPlaces; ++i) {
     std::printf("  %-38s %9.1f us %6.2f %%   %9.1f us %6.2f %%  {%.0f, %.0f, 20, 20}\n", kPlaceNames[i],
                 Median(times.CachedUs[i]), Median(times.Cached[i]), Median(times.UncachedUs[i]),
-                Median(times.Uncached[i]), places[i].X * static_cast<float>(scale),
-                places[i].Y * static_cast<float>(scale));
+                Median(times.Uncached[i]), places[i].X, places[i].Y);
   }
 }
 
@@ -414,7 +411,7 @@ int main(int argc, char** argv) {
   // Each round: today's repaint, then a repaint with the base layer switched on (which builds
   // it again, as after any change of what it shows), one that finds it kept, and the redraws
   // over the kept base layer and from the background.
-  const RedrawTimes design = TimeRedraws(skin, record, places, 1, repaintFromBackground);
+  const RedrawTimes design = TimeRedraws(skin, record, places, repaintFromBackground);
   // The button's hover change (its new look drawn, the fade started) and one fade tick.
   const int buttonIndex = FindControl(skin.WindowIndex, button.GetId());
   const LPARAM inside = MAKELPARAM(100, 100);
@@ -423,12 +420,18 @@ int main(int argc, char** argv) {
     SendMessageA(window, WM_MOUSEMOVE, 0, outside);
     SendMessageA(window, WM_MOUSEMOVE, 0, outside);
   };
-  const double hover = MedianMicroseconds(kRuns, leave, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, inside); });
-  SetBaseLayerEnabled(false);
-  const double hoverFromBackground =
-      MedianMicroseconds(kRuns, leave, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, inside); });
-  SetBaseLayerEnabled(true);
-  skin.Repaint();
+  // Over the kept base layer and from the background in turn, so that drift does not
+  // favour either.
+  std::vector<double> hovers, hoversFromBackground;
+  for (int round = 0; round < kRuns; ++round) {
+    hovers.push_back(MedianMicroseconds(1, leave, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, inside); }));
+    SetBaseLayerEnabled(false);
+    hoversFromBackground.push_back(
+        MedianMicroseconds(1, leave, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, inside); }));
+    SetBaseLayerEnabled(true);
+  }
+  const double hover = Median(hovers);
+  const double hoverFromBackground = Median(hoversFromBackground);
   const UINT_PTR timer = ControlTimerId(skin.WindowIndex, buttonIndex);
   presents = {};
   const double tick = MedianMicroseconds(
@@ -479,7 +482,7 @@ int main(int argc, char** argv) {
   std::printf("  the rest (icon, layout, bookkeeping)   %9.1f us  %6.2f %%\n", rest, ratio(rest));
   std::printf("  copies and the rest / GDI+ drawing     %6.2f %%   (target < 50 %%)\n\n",
               100.0 * (copies + rest) / drawing);
-  PrintRedraws(design, places, 1);
+  PrintRedraws(design, places);
   const double today = Median(design.Today);
   std::printf("button hover change, composing only      %9.1f us  %6.2f %% of today's repaint (target <= 10 %%)\n",
               hover, 100.0 * hover / today);
@@ -539,7 +542,11 @@ int main(int argc, char** argv) {
       },
       [&] { SendMessageA(window, WM_TIMER, timer, 0); });
   constexpr int kScaledRounds = 60;
-  const RedrawTimes at192 = TimeRedraws(skin, record, places, kScaledDpi / 96, repaintFromBackground, kScaledRounds);
+  // The same places at twice the scale: the corner one again reaches both the button (at
+  // 34, 64 now) and the border zone (16 pixels wide now).
+  const RectF scaledPlaces[] = {MakeRectF(240, 352, 20, 20), MakeRectF(80, 260, 20, 20), MakeRectF(270, 180, 20, 20),
+                                MakeRectF(15, 45, 20, 20)};
+  const RedrawTimes at192 = TimeRedraws(skin, record, scaledPlaces, repaintFromBackground, kScaledRounds);
   skin.Repaint();
   PROCESS_MEMORY_COUNTERS_EX memoryScaled{};
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memoryScaled),
@@ -555,7 +562,7 @@ int main(int argc, char** argv) {
   std::printf("  button fade tick, composing only       %9.1f us  vs %9.1f us  = %.2f %% / %.2f %% of a repaint\n",
               tickScaled, tick, 100.0 * tickScaled / repaintScaled, ratio(tick));
   std::printf("  at %d DPI, %d rounds:\n", kScaledDpi, kScaledRounds);
-  PrintRedraws(at192, places, kScaledDpi / 96);
+  PrintRedraws(at192, scaledPlaces);
   std::printf("  base layer: one surface of the window's size, %.2f MB at 96, %.2f MB at %d\n",
               4.0 * W * H / 1048576.0, 4.0 * (scaled.right - scaled.left) * (scaled.bottom - scaled.top) / 1048576.0,
               kScaledDpi);

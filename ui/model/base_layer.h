@@ -51,6 +51,7 @@ struct BaseLayer {
   int SurfaceHeight = 0;
   std::optional<BaseLayerKey> Key;  // what Pixels shows; none: Pixels shows nothing usable
   std::vector<IconFrame> IconFrames;  // at most one per DPI the window was shown at
+  std::uint64_t Generation = 0;    // counts compositions and retitlings of Pixels
 
   bool Holds(const BaseLayerKey& key) const { return Key && *Key == key; }
   // Forgets what Pixels shows (the surface stays for the next composition).

@@ -130,6 +130,7 @@ void ComposeBaseLayer(WindowRecord& window, const BaseLayerKey& key) {
     }
   }
   window.Base.Key = key;
+  ++window.Base.Generation;
 }
 
 bool RetitleBaseLayer(WindowRecord& window, const std::string& title, int captionButtonCount) {
@@ -137,6 +138,7 @@ bool RetitleBaseLayer(WindowRecord& window, const std::string& title, int captio
   if (!baseLayerEnabled || !base.Key) return false;
   base.Key->Title = TitleShown(window, captionButtonCount) ? title : std::string();
   DrawTitleOnto(window, base.Pixels, title, captionButtonCount, true);
+  ++base.Generation;
   return true;
 }
 
