@@ -19,6 +19,7 @@
 #include "ui/render/base_layer_composition.h"
 #include "ui/render/frame_composition.h"
 #include "ui/render/layered_present.h"
+#include "ui/render/title_text.h"
 #include "ui/window/skin_window.h"
 #include "ui/model/window_model.h"
 
@@ -595,4 +596,26 @@ TEST_F(BaseLayerTest, TheIconFrameOfEachDpiIsMadeOnce) {
   ASSERT_EQ(frames().size(), 2u);
   EXPECT_EQ(frames()[1].Picture.Width(), 32);
   EXPECT_EQ(frames()[0].Picture.GetHandle(), made);
+}
+
+// The title lies in the base layer: a redraw of a rectangle over it, as a control's or the
+// window's own, leaves the title as the full repaint drew it instead of wiping it out.
+TEST_F(BaseLayerTest, ARedrawOverTheTitleKeepsIt) {
+  SetPreferences(false, true);
+  SkinWindow skin;
+  TestHostWindow host;
+  SetWindowTextA(host, "Morvane title");
+  skin.Create(host, {.ThemeColour = kTheme, .CaptionFlags = CaptionTitle | CaptionClose, .LayerAlpha = 150,
+                     .FixedSize = 1});
+  const IntRect title = RectFToIntRect(TitleRect(RecordOf(skin.WindowIndex), 1));
+  const auto pixels = [&] {
+    std::vector<std::uint32_t> shown;
+    for (int y = title.Top; y < title.Bottom; ++y) {
+      for (int x = title.Left; x < title.Right; ++x) shown.push_back(Frame(skin, x, y));
+    }
+    return shown;
+  };
+  const std::vector<std::uint32_t> drawn = pixels();
+  RedrawRect(skin.WindowIndex, IntRectToRectF(title));
+  EXPECT_TRUE(SameBits(pixels(), drawn, title.Right - title.Left));
 }
