@@ -3,7 +3,10 @@
 // redraws at three places of the button and beside it, the button's hover change and fade
 // tick, and the layered present. Prints medians and ratios from one run. The present's
 // cost is the system's own and is reported apart: every other figure is taken with the
-// present stubbed out, as a ratio to a full repaint without its present.
+// present stubbed out, as a ratio to a full repaint without its present. Frames over the
+// kept base layer are timed beside frames built from the background (the base layer
+// switched off), in the same rounds, at 96 and 192 DPI; start-up is timed against a plain
+// Win32 window of the same size started the same way (this program with --plain-window).
 #include <windows.h>
 #include <oleacc.h>
 #include <psapi.h>
