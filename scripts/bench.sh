@@ -7,7 +7,7 @@ cd "$ROOT"
 bash scripts/setup-machine.sh
 cmake -S . -B build/x86_64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/x86_64 --target bench_frame frame_snapshot -j "$(nproc)"
+cmake --build build/x86_64 --target Morvane bench_frame frame_snapshot -j "$(nproc)"
 source scripts/wine-env.sh 2>/dev/null
 wine_prefix_ready test
 wine_display_ready

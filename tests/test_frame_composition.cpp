@@ -2,13 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "res/resource_ids.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/skin_test_window.h"
 #include "tests/support/test_support.h"
+#include "ui/controls/skin_button.h"
+#include "ui/engine/display_preferences.h"
+#include "ui/engine/embedded_resource.h"
+#include "ui/model/control_ref.h"
+#include "ui/render/base_layer_composition.h"
 #include "ui/render/frame_composition.h"
+#include "ui/render/layered_present.h"
+#include "ui/render/title_text.h"
 #include "ui/window/skin_window.h"
 #include "ui/model/window_model.h"
 
@@ -294,4 +305,317 @@ TEST_F(FrameTest, SkinningTwoHundredWindowsLeaksNoGdiObject) {
   // One object lost per window would add 200; the system may still fill a cache or two
   // of its own on the way.
   EXPECT_LE(GdiObjectCount() - before, 8);
+}
+
+// The base layer: frames composed over it are the frames built from the background.
+namespace {
+
+DisplayPreferences shownPreferences;
+DisplayPreferences ShownPreferences() { return shownPreferences; }
+
+// Sets what the user asked for the display, as the system would tell it.
+void SetPreferences(bool highContrast, bool transparency) {
+  shownPreferences = {};
+  shownPreferences.HighContrast = highContrast;
+  shownPreferences.Animations = false;  // every look shows at once: no fade to wait for
+  shownPreferences.Transparency = transparency;
+  shownPreferences.Colours = {0x00000000, 0x0000FFFF, 0x00202020, 0x00FFFFFF, 0x00FF8000, 0x00000000, 0x00808080,
+                              0x00FFFFFF};
+  SetDisplayPreferencesSource(ShownPreferences);
+}
+
+// The bits of the last layered present, as the system was handed them.
+std::vector<std::uint32_t> lastPresent;
+
+BOOL WINAPI KeepPresentedBits(HWND, const UPDATELAYEREDWINDOWINFO* info) {
+  DIBSECTION dib{};
+  GdiFlush();
+  GetObjectA(GetCurrentObject(info->hdcSrc, OBJ_BITMAP), sizeof dib, &dib);
+  const auto* bits = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
+  lastPresent.clear();
+  // Bottom-up rows: the window's rows are the last ones of the surface.
+  for (LONG y = 0; y < info->psize->cy; ++y) {
+    const std::uint32_t* row = bits + static_cast<std::size_t>(dib.dsBm.bmHeight - 1 - y) * dib.dsBm.bmWidth;
+    lastPresent.insert(lastPresent.end(), row, row + info->psize->cx);
+  }
+  return TRUE;
+}
+
+// What the window shows now: the bits of its last layered present, or the frame surface's
+// window-sized corner that a window which is not layered is copied from.
+std::vector<std::uint32_t> Shown(const SkinWindow& skin) {
+  const WindowRecord& record = RecordOf(skin.WindowIndex);
+  if (record.LayerAlpha != -1) return lastPresent;
+  GdiFlush();
+  DIBSECTION dib{};
+  GetObjectA(record.FrameSurface.Bitmap, sizeof dib, &dib);
+  const auto* bits = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
+  std::vector<std::uint32_t> shown;
+  for (int y = 0; y < skin.WindowSize.Height; ++y) {
+    const std::uint32_t* row = bits + static_cast<std::size_t>(dib.dsBm.bmHeight - 1 - y) * dib.dsBm.bmWidth;
+    shown.insert(shown.end(), row, row + skin.WindowSize.Width);
+  }
+  return shown;
+}
+
+testing::AssertionResult SameBits(const std::vector<std::uint32_t>& overBase,
+                                  const std::vector<std::uint32_t>& fromBackground, int width) {
+  if (overBase.size() != fromBackground.size() || overBase.empty()) {
+    return testing::AssertionFailure() << overBase.size() << " pixels against " << fromBackground.size();
+  }
+  std::size_t differing = 0;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < overBase.size(); ++i) {
+    if (overBase[i] != fromBackground[i] && differing++ == 0) first = i;
+  }
+  if (differing == 0) return testing::AssertionSuccess();
+  std::ostringstream told;
+  told << differing << " pixels differ, the first at (" << first % width << ", " << first / width << "): 0x"
+       << std::hex << overBase[first] << " over the base, 0x" << fromBackground[first] << " from the background";
+  return testing::AssertionFailure() << told.str();
+}
+
+// A repaint from the background with the base layer switched off, which it then takes back.
+void RepaintFromBackground(SkinWindow& skin) {
+  SetBaseLayerEnabled(false);
+  skin.Repaint();
+  SetBaseLayerEnabled(true);
+}
+
+class BaseLayerTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    UpdateLayeredWindowCall = KeepPresentedBits;
+  }
+  void TearDown() override {
+    UpdateLayeredWindowCall = UpdateLayeredBySystem;
+    SetBaseLayerEnabled(true);
+    SetDisplayPreferencesSource(nullptr);
+  }
+};
+
+}  // namespace
+
+// Each look, at every scale and setting, shows the same bits composed over its base layer
+// as built from the background: the full repaint that builds the base layer, the one that
+// finds it kept, redraws of rectangles at the corners, across a control lying in the
+// border zone and over the caption buttons, and controls painting themselves.
+TEST_F(BaseLayerTest, EveryLookShowsTheBitsOfTheFrameBuiltFromTheBackground) {
+  struct Look {
+    const char* Name;
+    int Dpi;
+    int LayerAlpha;
+    int FrameStyle;
+    bool HighContrast;
+    bool Transparency;
+  };
+  const Look looks[] = {
+      {"layered, rounded, 96", 96, 150, 5, false, true},
+      {"layered, rounded, 120", 120, 150, 5, false, true},
+      {"layered, rounded, 144", 144, 150, 5, false, true},
+      {"layered, rounded, 192", 192, 150, 5, false, true},
+      {"layered, square, 120", 120, 200, 0, false, true},
+      {"opaque, square, 96", 96, -1, 0, false, true},
+      {"opaque, rounded, 192", 192, -1, 5, false, true},
+      {"high contrast, layered, 96", 96, 150, 5, true, true},
+      {"high contrast, opaque, 144", 144, -1, 5, true, true},
+      {"transparency off, 96", 96, 150, 5, false, false},
+      {"transparency off, 192", 192, 150, 0, false, false},
+      {"picture-shaped, 96", 96, 255, 1, false, true},
+  };
+  const std::span<const std::uint8_t> picture = EmbeddedResourceBytes(IDR_BACKGROUND_JPG);
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.Name);
+    SetPreferences(look.HighContrast, look.Transparency);
+    SkinWindow skin;
+    TestHostWindow host;
+    SetWindowTextA(host, "Morvane");
+    skin.Create(host, {.Picture = picture, .CaptionFlags = 87, .LayerAlpha = look.LayerAlpha,
+                       .StretchPicture = 1, .FrameStyle = look.FrameStyle, .AnimateControls = 0, .FixedSize = 1,
+                       .Dpi = look.Dpi});
+    // A button reaching into the left border zone, another into the bottom one.
+    SkinButton edge;
+    edge.Create(host, "Edge", 1, 60, 80, 40);
+    SkinButton bottom;
+    bottom.Create(host, "Bottom", 150, 170, 100, 36);
+    // One alone in the middle, whose looks are kept once composed.
+    SkinButton middle;
+    middle.Create(host, "Middle", 110, 70, 100, 50);
+    const int scale = look.Dpi;
+    auto at = [&](float x, float y, float w, float h) {
+      return ScaleRectF(MakeRectF(x, y, w, h), scale);
+    };
+    const int W = skin.WindowSize.Width;
+    const RectF places[] = {at(0, 0, 20, 20),     at(0, 70, 20, 20),  at(60, 90, 30, 20),
+                            at(200, 180, 40, 26), at(249, 0, 40, 30), at(269, 186, 20, 20),
+                            at(120, 80, 20, 20),  at(150, 95, 20, 20), at(100, 60, 30, 30)};
+    const auto point = [&](int x, int y) { return MAKELPARAM(ScaleToDpi(x, scale), ScaleToDpi(y, scale)); };
+    const int buttonIndex = FindControl(skin.WindowIndex, edge.GetId());
+    const ControlRef edgeButton = ControlAt(skin.WindowIndex, buttonIndex);
+    ControlRef captionButton;
+    const WindowRecord& record = RecordOf(skin.WindowIndex);
+    for (const auto& control : record.ControlTable) {
+      if (control->Kind == ControlKind::CaptionButton) captionButton = RefTo(*control);
+    }
+    ASSERT_TRUE(captionButton);
+
+    // Every step shows something; the bits after each are kept for both ways.
+    auto run = [&](bool overBase) {
+      std::vector<std::vector<std::uint32_t>> shown;
+      SetBaseLayerEnabled(overBase);
+      skin.Repaint();  // builds the base layer when it is on
+      shown.push_back(Shown(skin));
+      skin.Repaint();  // finds it kept
+      shown.push_back(Shown(skin));
+      for (const RectF& place : places) {
+        RedrawRect(skin.WindowIndex, place);
+        shown.push_back(Shown(skin));
+      }
+      PaintControl(edgeButton);
+      shown.push_back(Shown(skin));
+      PaintControl(captionButton);
+      shown.push_back(Shown(skin));
+      // The mouse over the middle button, away, and back: the hover look again.
+      for (const LPARAM at : {point(150, 90), point(150, 150), point(160, 95), point(150, 150)}) {
+        SendMessageA(host, WM_MOUSEMOVE, 0, at);
+        shown.push_back(Shown(skin));
+        RedrawRect(skin.WindowIndex, places[7]);
+        shown.push_back(Shown(skin));
+      }
+      SetBaseLayerEnabled(true);
+      return shown;
+    };
+    const auto fromBackground = run(false);
+    const auto overBase = run(true);
+    ASSERT_EQ(fromBackground.size(), overBase.size());
+    for (std::size_t step = 0; step < overBase.size(); ++step) {
+      EXPECT_TRUE(SameBits(overBase[step], fromBackground[step], W)) << "step " << step;
+    }
+  }
+}
+
+// Whatever the base layer shows changes, the next frame shows the change: after each change
+// of size, DPI, picture, theme colour, title, caption items, opacity, stretching, frame
+// style, icon, high contrast and transparency, the frame shown equals one built from the
+// background. A key that missed one of them would show the base layer of before.
+TEST_F(BaseLayerTest, EachChangeOfWhatTheBaseLayerShowsIsShown) {
+  SetPreferences(false, true);
+  const std::span<const std::uint8_t> picture = EmbeddedResourceBytes(IDR_BACKGROUND_JPG);
+  const std::string jpeg = ProgressiveJpeg(64, 48, 3, 2);
+  const std::vector<std::uint8_t> otherPicture(jpeg.begin(), jpeg.end());
+  SkinWindow skin;
+  TestHostWindow host;
+  SetWindowTextA(host, "Morvane");
+  skin.Create(host, {.Picture = picture, .CaptionFlags = 87, .LayerAlpha = 150, .StretchPicture = 1,
+                     .FrameStyle = 5, .AnimateControls = 0, .FixedSize = 1});
+  SkinButton edge;
+  edge.Create(host, "Edge", 1, 60, 80, 40);
+  const HICON otherIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(32516));  // IDI_INFORMATION
+  RECT scaled{50, 50, 50 + 361, 50 + 257};
+  RECT design{50, 50, 50 + 289, 50 + 206};
+  const char* settingArea = "ImmersiveColorSet";
+  struct Change {
+    const char* Name;
+    std::function<void()> Make;
+  };
+  const Change changes[] = {
+      {"size", [&] { SetWindowPos(host, nullptr, 0, 0, 300, 220, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+      {"DPI", [&] { SendMessageA(host, WM_DPICHANGED_MESSAGE, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&scaled)); }},
+      {"DPI back", [&] { SendMessageA(host, WM_DPICHANGED_MESSAGE, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&design)); }},
+      {"picture", [&] { skin.Repaint(otherPicture, static_cast<int>(skin.ThemeColour)); }},
+      {"theme colour", [&] { skin.Repaint(std::nullopt, 0x00336699); }},
+      {"title", [&] { SetWindowTextA(host, "Another title, somewhat longer"); }},
+      {"icon", [&] {
+         SendMessageA(host, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(otherIcon));
+         skin.Repaint(std::nullopt, static_cast<int>(skin.ThemeColour));
+       }},
+      {"caption without icon", [&] {
+         skin.CaptionFlags &= ~CaptionIcon;
+         skin.Repaint(std::nullopt, static_cast<int>(skin.ThemeColour));
+       }},
+      {"caption without title", [&] {
+         skin.CaptionFlags &= ~CaptionTitle;
+         skin.Repaint(std::nullopt, static_cast<int>(skin.ThemeColour));
+       }},
+      {"caption with both", [&] {
+         skin.CaptionFlags |= CaptionIcon | CaptionTitle;
+         skin.Repaint(std::nullopt, static_cast<int>(skin.ThemeColour));
+       }},
+      {"opacity", [&] { skin.SetLayerAlpha(220); }},
+      {"stretching", [&] { skin.SetStretchPicture(0); }},
+      {"frame style", [&] { skin.SetFrameStyle(0); }},
+      {"high contrast", [&] {
+         SetPreferences(true, true);
+         SendMessageA(host, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+       }},
+      {"transparency off", [&] {
+         SetPreferences(false, false);
+         SendMessageA(host, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(settingArea));
+       }},
+      {"transparency on", [&] {
+         SetPreferences(false, true);
+         SendMessageA(host, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(settingArea));
+       }},
+  };
+  skin.Repaint();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.Name);
+    change.Make();
+    // The change repainted the window; the theme colour stays as it made it.
+    const std::vector<std::uint32_t> overBase = Shown(skin);
+    SetBaseLayerEnabled(false);
+    skin.Repaint(std::nullopt, static_cast<int>(skin.ThemeColour));
+    SetBaseLayerEnabled(true);
+    EXPECT_TRUE(SameBits(overBase, Shown(skin), skin.WindowSize.Width));
+    skin.Repaint(std::nullopt, static_cast<int>(skin.ThemeColour));  // the base layer again, for the next change
+  }
+}
+
+// The icon's frame for a DPI is made once and kept with the window: repaints at that DPI
+// draw the same picture, and one frame is kept per DPI the window was shown at.
+TEST_F(BaseLayerTest, TheIconFrameOfEachDpiIsMadeOnce) {
+  SetPreferences(false, true);
+  SkinWindow skin;
+  TestHostWindow host;
+  SendMessageA(host, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconA(nullptr, MAKEINTRESOURCEA(32512))));
+  skin.Create(host, {.CaptionFlags = 87, .LayerAlpha = 150, .FixedSize = 1, .Dpi = 144});
+  RepaintFromBackground(skin);
+  // Looked up after each repaint: its call outs may move the record.
+  const auto frames = [&]() -> const std::vector<IconFrame>& { return RecordOf(skin.WindowIndex).Base.IconFrames; };
+  ASSERT_EQ(frames().size(), 1u);
+  const GpImage* made = frames()[0].Picture.GetHandle();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(frames()[0].Picture.Width(), 24);
+  RepaintFromBackground(skin);
+  skin.Repaint();
+  ASSERT_EQ(frames().size(), 1u);
+  EXPECT_EQ(frames()[0].Picture.GetHandle(), made) << "made again";
+  RECT scaled{50, 50, 50 + 385, 50 + 275};
+  SendMessageA(host, WM_DPICHANGED_MESSAGE, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&scaled));
+  ASSERT_EQ(frames().size(), 2u);
+  EXPECT_EQ(frames()[1].Picture.Width(), 32);
+  EXPECT_EQ(frames()[0].Picture.GetHandle(), made);
+}
+
+// The title lies in the base layer: a redraw of a rectangle over it, as a control's or the
+// window's own, leaves the title as the full repaint drew it instead of wiping it out.
+TEST_F(BaseLayerTest, ARedrawOverTheTitleKeepsIt) {
+  SetPreferences(false, true);
+  SkinWindow skin;
+  TestHostWindow host;
+  SetWindowTextA(host, "Morvane title");
+  skin.Create(host, {.ThemeColour = kTheme, .CaptionFlags = CaptionTitle | CaptionClose, .LayerAlpha = 150,
+                     .FixedSize = 1});
+  const IntRect title = RectFToIntRect(TitleRect(RecordOf(skin.WindowIndex), 1));
+  const auto pixels = [&] {
+    std::vector<std::uint32_t> shown;
+    for (int y = title.Top; y < title.Bottom; ++y) {
+      for (int x = title.Left; x < title.Right; ++x) shown.push_back(Frame(skin, x, y));
+    }
+    return shown;
+  };
+  const std::vector<std::uint32_t> drawn = pixels();
+  RedrawRect(skin.WindowIndex, IntRectToRectF(title));
+  EXPECT_TRUE(SameBits(pixels(), drawn, title.Right - title.Left));
 }

@@ -24,6 +24,7 @@
 #include "ui/engine/gdip_font.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
+#include "ui/render/base_layer_composition.h"
 #include "ui/render/drawing_primitives.h"
 #include "ui/render/frame_composition.h"
 #include "ui/render/layered_present.h"
@@ -588,65 +589,76 @@ TEST_F(SkinButtonTest, ASmallRedrawWorksOnlyOnItsPartAndGivesTheFullRepaintsPixe
       {"middle of the top edge", MakeRectF(100, by - 10, 20, 20), true},
       {"a thin strip across the whole button", MakeRectF(0, 50, 289, 3), true},
   };
-  for (int frameStyle : {5, 0}) {
-    SCOPED_TRACE(frameStyle == 0 ? "square" : "rounded");
-    SkinOptions options = TestOptions(0, frameStyle);
-    options.LayerAlpha = 150;
-    Window w(options);
-    SkinButton button;
-    button.Create(w.Host, "一键定位", bx, by, bw, bh);
-    const HDC frame = w.Record().FrameSurface.Dc;
-    for (const Place& place : places) {
-      SCOPED_TRACE(place.What);
-      const IntRect r = RectFToIntRect(place.Rect);
-      w.Skin.Repaint();
-      std::vector<std::uint32_t> whole;
-      for (int y = r.Top; y < r.Bottom; ++y) {
-        for (int x = r.Left; x < r.Right; ++x) whole.push_back(w.Frame(x, y));
-      }
-      // Spoil the rectangle in the frame, background and all, so that only a redraw mends it.
-      PatBlt(frame, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, WHITENESS);
-      GdiFlush();
-
-      WorkRecorder work;
-      RedrawRect(w.Record(), place.Rect, 0);
-
-      int differing = 0, worst = 0;
-      std::size_t i = 0;
-      for (int y = r.Top; y < r.Bottom; ++y) {
-        for (int x = r.Left; x < r.Right; ++x, ++i) {
-          const std::uint32_t a = whole[i], b = w.Frame(x, y);
-          const int d = std::max({std::abs(A(a) - A(b)), std::abs(R(a) - R(b)), std::abs(G(a) - G(b)),
-                                  std::abs(B(a) - B(b))});
-          differing += d > 0 ? 1 : 0;
-          worst = std::max(worst, d);
+  // Over the kept base layer the button's look is copied once composed; built from the
+  // background it is drawn, and then only its part of it.
+  for (const bool overBase : {true, false}) {
+    for (int frameStyle : {5, 0}) {
+      SCOPED_TRACE(frameStyle == 0 ? "square" : "rounded");
+      SCOPED_TRACE(overBase ? "over the base layer" : "from the background");
+      SetBaseLayerEnabled(overBase);
+      SkinOptions options = TestOptions(0, frameStyle);
+      options.LayerAlpha = 150;
+      Window w(options);
+      SkinButton button;
+      button.Create(w.Host, "一键定位", bx, by, bw, bh);
+      const HDC frame = w.Record().FrameSurface.Dc;
+      for (const Place& place : places) {
+        SCOPED_TRACE(place.What);
+        const IntRect r = RectFToIntRect(place.Rect);
+        w.Skin.Repaint();
+        std::vector<std::uint32_t> whole;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+          for (int x = r.Left; x < r.Right; ++x) whole.push_back(w.Frame(x, y));
         }
-      }
-      EXPECT_EQ(differing, 0) << "pixels differ from the full repaint's, by up to " << worst;
+        // Spoil the rectangle in the frame, background and all, so that only a redraw mends it.
+        PatBlt(frame, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, WHITENESS);
+        GdiFlush();
 
-      // Without cutting, a fill covers the whole face and a stroke the whole outline. The
-      // gradient's fill keeps the face's top, where its colours start.
-      const float top = std::min(place.Rect.Y - 1, static_cast<float>(by));
-      const RectF reach =
-          MakeRectF(place.Rect.X - 1, top, place.Rect.Width + 2, place.Rect.Y + place.Rect.Height + 1 - top);
-      EXPECT_FALSE(work.Fills.empty()) << "the face is filled";
-      for (const RectF& fill : work.Fills) {
-        EXPECT_TRUE(Inside(fill, reach)) << "a fill reaches out to " << fill.X << ", " << fill.Y << ", " << fill.Width
-                                         << ", " << fill.Height;
-      }
-      const RectF strokeReach =
-          MakeRectF(place.Rect.X - 12, place.Rect.Y - 12, place.Rect.Width + 24, place.Rect.Height + 24);
-      if (!place.Strokes) {
-        EXPECT_TRUE(work.Strokes.empty()) << "no outline passes through it";
-      }
-      for (const RectF& stroke : work.Strokes) {
-        // A strip across the whole button meets its left and right edges: a cut stroke then
-        // takes in the two, but never more of the outline than that.
-        const RectF limit =
-            place.Rect.Width > 100 ? MakeRectF(-12, strokeReach.Y, 313, strokeReach.Height) : strokeReach;
-        EXPECT_TRUE(Inside(stroke, limit)) << "a stroke reaches out to " << stroke.X << ", " << stroke.Y << ", "
-                                           << stroke.Width << ", " << stroke.Height;
+        WorkRecorder work;
+        RedrawRect(w.Record(), place.Rect, 0);
+
+        int differing = 0, worst = 0;
+        std::size_t i = 0;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+          for (int x = r.Left; x < r.Right; ++x, ++i) {
+            const std::uint32_t a = whole[i], b = w.Frame(x, y);
+            const int d = std::max({std::abs(A(a) - A(b)), std::abs(R(a) - R(b)), std::abs(G(a) - G(b)),
+                                    std::abs(B(a) - B(b))});
+            differing += d > 0 ? 1 : 0;
+            worst = std::max(worst, d);
+          }
+        }
+        EXPECT_EQ(differing, 0) << "pixels differ from the full repaint's, by up to " << worst;
+        if (overBase) {
+          EXPECT_TRUE(work.Fills.empty()) << "the kept look is copied";
+          continue;
+        }
+
+        // Without cutting, a fill covers the whole face and a stroke the whole outline. The
+        // gradient's fill keeps the face's top, where its colours start.
+        const float top = std::min(place.Rect.Y - 1, static_cast<float>(by));
+        const RectF reach =
+            MakeRectF(place.Rect.X - 1, top, place.Rect.Width + 2, place.Rect.Y + place.Rect.Height + 1 - top);
+        EXPECT_FALSE(work.Fills.empty()) << "the face is filled";
+        for (const RectF& fill : work.Fills) {
+          EXPECT_TRUE(Inside(fill, reach)) << "a fill reaches out to " << fill.X << ", " << fill.Y << ", " << fill.Width
+                                           << ", " << fill.Height;
+        }
+        const RectF strokeReach =
+            MakeRectF(place.Rect.X - 12, place.Rect.Y - 12, place.Rect.Width + 24, place.Rect.Height + 24);
+        if (!place.Strokes) {
+          EXPECT_TRUE(work.Strokes.empty()) << "no outline passes through it";
+        }
+        for (const RectF& stroke : work.Strokes) {
+          // A strip across the whole button meets its left and right edges: a cut stroke then
+          // takes in the two, but never more of the outline than that.
+          const RectF limit =
+              place.Rect.Width > 100 ? MakeRectF(-12, strokeReach.Y, 313, strokeReach.Height) : strokeReach;
+          EXPECT_TRUE(Inside(stroke, limit)) << "a stroke reaches out to " << stroke.X << ", " << stroke.Y << ", "
+                                             << stroke.Width << ", " << stroke.Height;
+        }
       }
     }
   }
+  SetBaseLayerEnabled(true);
 }

@@ -3,7 +3,10 @@
 // redraws at three places of the button and beside it, the button's hover change and fade
 // tick, and the layered present. Prints medians and ratios from one run. The present's
 // cost is the system's own and is reported apart: every other figure is taken with the
-// present stubbed out, as a ratio to a full repaint without its present.
+// present stubbed out, as a ratio to a full repaint without its present. Frames over the
+// kept base layer are timed beside frames built from the background (the base layer
+// switched off), in the same rounds, at 96 and 192 DPI; start-up is timed against a plain
+// Win32 window of the same size started the same way (this program with --plain-window).
 #include <windows.h>
 #include <oleacc.h>
 #include <psapi.h>
@@ -28,6 +31,7 @@
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
 #include "ui/render/background_picture.h"
+#include "ui/render/base_layer_composition.h"
 #include "ui/render/frame_composition.h"
 #include "ui/render/layered_present.h"
 #include "ui/render/title_text.h"
@@ -154,9 +158,167 @@ void MeasureWorstAcceptedPictures() {
   DestroyWindow(target);
 }
 
+// The reference of the start-up figure: a plain Win32 window of the main window's size and
+// style, shown as the program shows its own, with nothing drawn by the program.
+constexpr char kPlainWindowArgument[] = "--plain-window";
+
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int RunPlainWindow() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = PlainWindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  windowClass.lpszClassName = "MorvaneBenchPlain";
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowExA(0, "MorvaneBenchPlain", "Morvane", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU |
+                                WS_MINIMIZEBOX, 50, 50, 289, 206, nullptr, nullptr, windowClass.hInstance, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+  return 0;
+}
+
+struct VisibleSearch {
+  DWORD Process;
+  HWND Found;
+};
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<VisibleSearch*>(parameter);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != search->Process || !IsWindowVisible(window)) return TRUE;
+  search->Found = window;
+  return FALSE;
+}
+
+// Milliseconds from the start of `commandLine` to a visible top-level window of its process;
+// negative when none came. The process is ended afterwards.
+double StartToVisibleMs(std::string commandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return -1;
+  }
+  VisibleSearch search{process.dwProcessId, nullptr};
+  while (!search.Found && WaitForSingleObject(process.hProcess, 1) == WAIT_TIMEOUT) {
+    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
+  }
+  QueryPerformanceCounter(&end);
+  TerminateProcess(process.hProcess, 0);
+  WaitForSingleObject(process.hProcess, 5000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  if (!search.Found) return -1;
+  return 1e3 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The program and the plain window, started in turn the same way.
+void MeasureStartUp() {
+  constexpr int kStarts = 9;
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string self = path;
+  const std::string folder = self.substr(0, self.find_last_of('\\') + 1);
+  const std::string program = "\"" + folder + "..\\Morvane.exe\"";
+  const std::string plain = "\"" + self + "\" " + kPlainWindowArgument;
+  std::vector<double> programMs, plainMs, ratios;
+  for (int i = 0; i < kStarts; ++i) {
+    const double a = StartToVisibleMs(program);
+    const double b = StartToVisibleMs(plain);
+    if (a < 0 || b < 0) continue;
+    programMs.push_back(a);
+    plainMs.push_back(b);
+    ratios.push_back(a / b);
+  }
+  if (ratios.empty()) {
+    std::printf("\nstart to a visible window: NOT MEASURED (no window came)\n");
+    return;
+  }
+  std::printf("\nstart to a visible window, %zu starts each in turn (median)\n", ratios.size());
+  std::printf("  Morvane.exe                            %9.1f ms\n", Median(programMs));
+  std::printf("  a plain Win32 window of the same size  %9.1f ms\n", Median(plainMs));
+  std::printf("  ratio                                  %9.2f (target <= 1.3)\n", Median(ratios));
+}
+
+constexpr std::size_t kRedrawPlaces = 4;
+constexpr int kRounds = 200;
+
+// Full repaints and 20 x 20 redraws of one window, each round's figures taken in turn.
+struct RedrawTimes {
+  std::vector<double> Today;    // a repaint building every layer from the background
+  std::vector<double> Rebuild;  // a repaint building the base layer again
+  std::vector<double> Kept;     // a repaint finding its base layer kept
+  std::vector<double> KeptRatio;     // Kept / Rebuild, per round
+  std::vector<double> RebuildRatio;  // Rebuild / Today, per round
+  std::vector<double> Cached[kRedrawPlaces];    // redraw over the kept base layer, % of Today
+  std::vector<double> Uncached[kRedrawPlaces];  // redraw from the background, % of Today
+  std::vector<double> CachedUs[kRedrawPlaces];
+  std::vector<double> UncachedUs[kRedrawPlaces];
+};
+
+RedrawTimes TimeRedraws(SkinWindow& skin, WindowRecord& record, const RectF (&places)[kRedrawPlaces],
+                        const std::function<void()>& repaintFromBackground, int rounds = kRounds) {
+  RedrawTimes times;
+  for (int round = 0; round < rounds; ++round) {
+    const double today = MedianMicroseconds(1, repaintFromBackground);
+    const double rebuild = MedianMicroseconds(1, [&] { skin.Repaint(); });
+    const double kept = MedianMicroseconds(1, [&] { skin.Repaint(); });
+    times.Today.push_back(today);
+    times.Rebuild.push_back(rebuild);
+    times.Kept.push_back(kept);
+    times.KeptRatio.push_back(100.0 * kept / rebuild);
+    times.RebuildRatio.push_back(100.0 * rebuild / today);
+    for (std::size_t i = 0; i < kRedrawPlaces; ++i) {
+      const RectF place = places[i];
+      const double cached = MedianMicroseconds(1, [&] { RedrawRect(record, place, 0); });
+      SetBaseLayerEnabled(false);
+      const double uncached = MedianMicroseconds(1, [&] { RedrawRect(record, place, 0); });
+      SetBaseLayerEnabled(true);
+      times.CachedUs[i].push_back(cached);
+      times.UncachedUs[i].push_back(uncached);
+      times.Cached[i].push_back(100.0 * cached / today);
+      times.Uncached[i].push_back(100.0 * uncached / today);
+    }
+  }
+  return times;
+}
+
+void PrintRedraws(const RedrawTimes& times, const RectF (&places)[kRedrawPlaces]) {
+  static const char* const kPlaceNames[] = {"over no control", "the button's face, off the caption",
+                                            "the button's caption (its middle)", "the button's corner, border zone"};
+  std::printf("full Repaint, today's (every layer from the background) %9.1f us = 100 %%\n", Median(times.Today));
+  std::printf("  building the base layer again         %9.1f us  %6.2f %% of today's (target <= 100 %%)\n",
+              Median(times.Rebuild), Median(times.RebuildRatio));
+  std::printf("  with the base layer kept              %9.1f us  %6.2f %% of the one building it (target <= 40 %%)\n",
+              Median(times.Kept), Median(times.KeptRatio));
+  std::printf("RedrawRect 20 x 20, composing only, %% of today's full repaint (target < 1.5 %%)\n");
+  std::printf("  %-38s %21s   %21s\n", "", "over the base layer", "from the background");
+  for (std::size_t i = 0; i < kRedrawPlaces; ++i) {
+    std::printf("  %-38s %9.1f us %6.2f %%   %9.1f us %6.2f %%  {%.0f, %.0f, 20, 20}\n", kPlaceNames[i],
+                Median(times.CachedUs[i]), Median(times.Cached[i]), Median(times.UncachedUs[i]),
+                Median(times.Uncached[i]), places[i].X, places[i].Y);
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == kPlainWindowArgument) return RunPlainWindow();
+  if (argc > 1 && std::string(argv[1]) == "--start-up") {
+    MeasureStartUp();
+    return 0;
+  }
   EngineStartup();
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = HostProc;
@@ -197,8 +359,14 @@ int main() {
   // turn within every round, so that the machine's drift between blocks of runs does not
   // end up in the remainder: "the rest" is the median of each round's own remainder.
   const int m = FrameMarginOf(window);
+  // Today's full repaint builds every layer from the background: the base layer switched off.
+  const auto repaintFromBackground = [&] {
+    SetBaseLayerEnabled(false);
+    skin.Repaint();
+    SetBaseLayerEnabled(true);
+  };
   const std::function<void()> steps[] = {
-      [&] { skin.Repaint(); },
+      repaintFromBackground,
       [&] { BuildBackground(record, m); },
       [&] { skin.DrawTitle("Morvane", false, false); },
       [&] { PaintControls(record); },
@@ -243,17 +411,10 @@ int main() {
   // machine's drift between blocks of runs does not end up in the ratios.
   const RectF places[] = {MakeRectF(120, 176, 20, 20), MakeRectF(40, 130, 20, 20), MakeRectF(135, 90, 20, 20),
                           MakeRectF(7, 22, 20, 20)};
-  constexpr std::size_t kPlaces = std::size(places);
-  std::vector<double> redrawTimes[kPlaces];
-  std::vector<double> redrawRatios[kPlaces];
-  for (int round = 0; round < kRuns; ++round) {
-    const double whole = MedianMicroseconds(1, steps[0]);
-    for (std::size_t i = 0; i < kPlaces; ++i) {
-      const double taken = MedianMicroseconds(1, [&] { RedrawRect(record, places[i], 0); });
-      redrawTimes[i].push_back(taken);
-      redrawRatios[i].push_back(100.0 * taken / whole);
-    }
-  }
+  // Each round: today's repaint, then a repaint with the base layer switched on (which builds
+  // it again, as after any change of what it shows), one that finds it kept, and the redraws
+  // over the kept base layer and from the background.
+  const RedrawTimes design = TimeRedraws(skin, record, places, repaintFromBackground);
   // The button's hover change (its new look drawn, the fade started) and one fade tick.
   const int buttonIndex = FindControl(skin.WindowIndex, button.GetId());
   const LPARAM inside = MAKELPARAM(100, 100);
@@ -262,7 +423,18 @@ int main() {
     SendMessageA(window, WM_MOUSEMOVE, 0, outside);
     SendMessageA(window, WM_MOUSEMOVE, 0, outside);
   };
-  const double hover = MedianMicroseconds(kRuns, leave, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, inside); });
+  // Over the kept base layer and from the background in turn, so that drift does not
+  // favour either.
+  std::vector<double> hovers, hoversFromBackground;
+  for (int round = 0; round < kRuns; ++round) {
+    hovers.push_back(MedianMicroseconds(1, leave, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, inside); }));
+    SetBaseLayerEnabled(false);
+    hoversFromBackground.push_back(
+        MedianMicroseconds(1, leave, [&] { SendMessageA(window, WM_MOUSEMOVE, 0, inside); }));
+    SetBaseLayerEnabled(true);
+  }
+  const double hover = Median(hovers);
+  const double hoverFromBackground = Median(hoversFromBackground);
   const UINT_PTR timer = ControlTimerId(skin.WindowIndex, buttonIndex);
   presents = {};
   const double tick = MedianMicroseconds(
@@ -313,14 +485,12 @@ int main() {
   std::printf("  the rest (icon, layout, bookkeeping)   %9.1f us  %6.2f %%\n", rest, ratio(rest));
   std::printf("  copies and the rest / GDI+ drawing     %6.2f %%   (target < 50 %%)\n\n",
               100.0 * (copies + rest) / drawing);
-  std::printf("RedrawRect 20 x 20, composing only (target < 5 %%)\n");
-  const char* const placeNames[] = {"over no control", "the button's face, off the caption",
-                                    "the button's caption (its middle)", "the button's corner, border zone"};
-  for (std::size_t i = 0; i < kPlaces; ++i) {
-    std::printf("  %-38s %9.1f us  %6.2f %%  {%.0f, %.0f, %.0f, %.0f}\n", placeNames[i], Median(redrawTimes[i]),
-                Median(redrawRatios[i]), places[i].X, places[i].Y, places[i].Width, places[i].Height);
-  }
-  std::printf("button hover change, composing only      %9.1f us  %6.2f %%\n", hover, ratio(hover));
+  PrintRedraws(design, places);
+  const double today = Median(design.Today);
+  std::printf("button hover change, composing only      %9.1f us  %6.2f %% of today's repaint (target <= 10 %%)\n",
+              hover, 100.0 * hover / today);
+  std::printf("  the same from the background           %9.1f us  %6.2f %%\n", hoverFromBackground,
+              100.0 * hoverFromBackground / today);
   std::printf("button fade tick, composing only         %9.1f us  %6.2f %%  (target < 5 %%)\n", tick, ratio(tick));
   std::printf("  presents per tick: %d, asking for %s", tickPresents.Count,
               tickPresents.Whole ? "the whole surface" : "the rectangle");
@@ -374,6 +544,13 @@ int main() {
         SendMessageA(window, WM_MOUSEMOVE, 0, insideScaled);
       },
       [&] { SendMessageA(window, WM_TIMER, timer, 0); });
+  constexpr int kScaledRounds = 60;
+  // The same places at twice the scale: the corner one again reaches both the button (at
+  // 34, 64 now) and the border zone (16 pixels wide now).
+  const RectF scaledPlaces[] = {MakeRectF(240, 352, 20, 20), MakeRectF(80, 260, 20, 20), MakeRectF(270, 180, 20, 20),
+                                MakeRectF(15, 45, 20, 20)};
+  const RedrawTimes at192 = TimeRedraws(skin, record, scaledPlaces, repaintFromBackground, kScaledRounds);
+  skin.Repaint();
   PROCESS_MEMORY_COUNTERS_EX memoryScaled{};
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memoryScaled),
                        sizeof memoryScaled);
@@ -387,14 +564,20 @@ int main() {
               repaintScaled, Median(scaledRatios));
   std::printf("  button fade tick, composing only       %9.1f us  vs %9.1f us  = %.2f %% / %.2f %% of a repaint\n",
               tickScaled, tick, 100.0 * tickScaled / repaintScaled, ratio(tick));
+  std::printf("  at %d DPI, %d rounds:\n", kScaledDpi, kScaledRounds);
+  PrintRedraws(at192, scaledPlaces);
+  std::printf("  base layer: one surface of the window's size, %.2f MB at 96, %.2f MB at %d\n",
+              4.0 * W * H / 1048576.0, 4.0 * (scaled.right - scaled.left) * (scaled.bottom - scaled.top) / 1048576.0,
+              kScaledDpi);
   // Wine leaves PrivateUsage at 0; its committed private memory is in PagefileUsage.
   auto privateBytes = [](const PROCESS_MEMORY_COUNTERS_EX& counters) {
     return static_cast<double>(counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage) / 1048576.0;
   };
-  std::printf("  private memory of this process         %9.1f MB  vs %9.1f MB  = %.2f times (target <= 4.5)\n",
+  std::printf("  private memory of this process         %9.1f MB  vs %9.1f MB  = %.2f times (target <= 1.6)\n",
               privateBytes(memoryScaled), privateBytes(memory96), privateBytes(memoryScaled) / privateBytes(memory96));
   UpdateLayeredWindowCall = UpdateLayeredBySystem;
   DestroyWindow(window);
+  MeasureStartUp();
   MeasureWorstAcceptedPictures();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "ui/model/control_ref.h"
 #include "ui/model/control_timers.h"
 #include "ui/model/window_model.h"
+#include "ui/render/base_layer_composition.h"
 #include "ui/render/drawing_primitives.h"
 #include "ui/render/frame_composition.h"
 #include "ui/render/layered_present.h"
@@ -52,9 +53,7 @@ void BeginPaint(const ControlRef& control, const ResolvedControl& target, const 
   if (present != PresentNow) return;
   // A fade still running is finished on screen with the frame as it is now.
   if (fadeLevel != 0) PresentControlArea(window, rect, 255);
-  const IntRect r = RectFToIntRect(rect);
-  BitBlt(window.FrameSurface.Dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, window.BackgroundSurface.Dc,
-         r.Left, r.Top, SRCCOPY);
+  RestoreFrameRect(window, rect);
   draw::SetClipRect(window.FrameSurface.Graphics, rect, CombineModeReplace);
   PaintOverlapping(control, target, rect, true);
 }
@@ -104,7 +103,7 @@ void EndPaint(const ControlRef& control, WindowRecord* skin, const ResolvedContr
   }
   WindowRecord& window = *painted.Window;
   draw::ResetClip(window.FrameSurface.Graphics);
-  DrawFrameEdges(window, rect, present);
+  RedrawFrameEdges(window, rect);
   if (ending.SkipShowing != 0) return;
   // With animations off every new look shows at once, as at its fade's end.
   if ((ending.ShowAtOnce & 1) == 0 && window.AnimateControls != 0 && ending.StartLevel != 1 &&

@@ -6,6 +6,7 @@
 
 #include "ui/controls/button_face.h"
 #include "ui/controls/control_paint.h"
+#include "ui/controls/kept_looks.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/engine/font_helpers.h"
 #include "ui/model/accessible_changes.h"
@@ -127,6 +128,26 @@ LRESULT SkinButton::HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM, int
   return 0;
 }
 
+void SkinButton::DrawLook(WindowRecord& window, const ControlRef& self, const RectF& rect, int state, bool focused) {
+  // Everything the face is drawn from, besides its place and what lies under it.
+  std::string look;
+  const auto append = [&look](const auto& value) {
+    look.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  GpFont* const font = GetFont();
+  append(state);
+  append(focused);
+  append(TextColour);
+  append(font);
+  append(TextEffect);
+  append(Rounded);
+  look += CaptionText;
+  const ResolvedControl control = Resolve(self);
+  if (control && ShowKeptLook(window, *control.Control, look)) return;
+  DrawButtonFace(window.FrameSurface.Graphics, rect, CaptionText, TextColour, font, TextEffect, Rounded, state, focused);
+  if (control) KeepLook(window, *control.Control, look);
+}
+
 void SkinButton::EndFade() { EndControlFade(Self(), true, FadeLevel); }
 
 void SkinButton::Paint(UINT message, const ControlRef& self, int present) {
@@ -161,9 +182,6 @@ void SkinButton::Paint(UINT message, const ControlRef& self, int present) {
   // The control's own copy of its rectangle: moves keep it equal to the record's.
   const RectF rect = Bounds;
   const bool drawn = PaintControlFace(self, target, rect, running, present, GiveUpWhen::ControlGone, {.StartLevel = FadeLevel},
-                                      [&](WindowRecord& window) {
-                                        DrawButtonFace(window.FrameSurface.Graphics, rect, CaptionText, TextColour,
-                                                       GetFont(), TextEffect, Rounded, state, focused);
-                                      });
+                                      [&](WindowRecord& window) { DrawLook(window, self, rect, state, focused); });
   if (drawn) LastMessage = static_cast<int>(message);
 }

@@ -71,6 +71,8 @@ class SkinButton : public SkinControl {
   int GetLastMessage() const { return LastMessage; }
 
  private:
+  // Draws the face of `state` into the frame surface, or shows it from the looks kept.
+  void DrawLook(WindowRecord& window, const ControlRef& self, const RectF& rect, int state, bool focused);
   // Draws the look the message asks for, unless the button shows it already.
   void Paint(UINT message, const ControlRef& self, int present);
   void EndFade() override;

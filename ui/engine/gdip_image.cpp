@@ -1,5 +1,6 @@
 #include "ui/engine/gdip_image.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -59,11 +60,18 @@ void GdipImage::CopyFrom(const GdipImage& other) {
   if (GdipCloneImage(other.Handle, &copy) == Ok) Handle.Reset(copy);
 }
 
+std::uint64_t ImageContentVersion::Next() {
+  // Pictures decode on other threads too; 64 bits do not wrap in any run.
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 void GdipImage::Dispose() {
   // The image may still read from the stream memory: it goes first.
   Handle.Reset();
   StreamMemory.Reset();
   PixelOwner.Reset();
+  Version.Renew();
 }
 
 GpImage* GdipImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
@@ -241,9 +249,11 @@ bool GdipImage::GetFrameDelays(std::vector<std::int32_t>& delays) const {
 bool GdipImage::SelectFrame(int index) {
   if (!Handle) return false;
   const GUID dimension = TimeDimension();
+  Version.Renew();
   return GdipImageSelectActiveFrame(Handle, &dimension, static_cast<UINT>(index)) == Ok;
 }
 
 void GdipImage::RotateFlip(RotateFlipType type) {
   if (Handle) GdipImageRotateFlip(Handle, type);
+  Version.Renew();
 }

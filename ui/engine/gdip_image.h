@@ -11,6 +11,26 @@
 #include "ui/engine/gdiplus_owners.h"
 #include "ui/engine/win32_owners.h"
 
+// A number no other content of any image was given. A moved-from image takes a new one:
+// the content went with the move.
+struct ImageContentVersion {
+  std::uint64_t Value = Next();
+  ImageContentVersion() = default;
+  ImageContentVersion(const ImageContentVersion&) : Value(Next()) {}
+  ImageContentVersion& operator=(const ImageContentVersion&) {
+    Value = Next();
+    return *this;
+  }
+  ImageContentVersion(ImageContentVersion&& other) noexcept : Value(other.Value) { other.Renew(); }
+  ImageContentVersion& operator=(ImageContentVersion&& other) noexcept {
+    Value = other.Value;
+    other.Renew();
+    return *this;
+  }
+  void Renew() { Value = Next(); }
+  static std::uint64_t Next();
+};
+
 class GdipImage {
  public:
   GdipImage() = default;
@@ -41,7 +61,11 @@ class GdipImage {
   void SetHandle(GpImage* handle) {
     Handle.Disown();
     Handle.Reset(handle);
+    Version.Renew();
   }
+  // Tells one content of this object from every other it or any image had: it changes with
+  // every load, dispose, hand-over, frame selection and turn, and is never given twice.
+  std::uint64_t ContentVersion() const { return Version.Value; }
 
   int Width() const;
   int Height() const;
@@ -63,4 +87,5 @@ class GdipImage {
   ImageOwner Handle;
   GlobalMemoryOwner StreamMemory;  // encoded bytes GDI+ may read while the image lives
   BitmapOwner PixelOwner;          // bitmap an alpha icon's pixels were copied from; the image owns its own
+  ImageContentVersion Version;
 };

@@ -10,6 +10,8 @@
 
 #include "ui/engine/dpi_scale.h"
 #include "ui/model/accessible_changes.h"
+#include "ui/model/base_layer.h"
+#include "ui/model/control_look.h"
 #include "ui/model/geometry.h"
 #include "ui/model/hosted_control.h"
 #include "ui/model/serials.h"
@@ -27,6 +29,7 @@ struct ControlRecord {
   int Kind = 0;                // ControlKind
   int Visible = 1;             // bit 0: shown, painted, hit-tested, receives messages
   int Pressable = 0;           // a press captures the mouse and focuses; Tab can reach it
+  std::vector<ControlLook> Looks;  // its last looks over the base layer, oldest first
 };
 
 // A running control timer: its id, the control it was started for (its id and the serial
@@ -53,6 +56,7 @@ struct WindowRecord {
   Surface PresentSurface;      // source of layered updates (layered windows, or after a fade)
   Surface BackgroundSurface;   // background colour, picture and icon
   Surface FrameSurface;        // maximal track size; every frame is composed here
+  BaseLayer Base;              // the frame below the controls, composed once per key
   std::vector<std::unique_ptr<ControlRecord>> ControlTable;  // paint order
   std::vector<ControlTimer> ControlTimers;  // the controls' running timers
   HDC LastPresented = nullptr;  // the surface the window last showed; null: another one

@@ -6,6 +6,7 @@
 #include "ui/engine/display_preferences.h"
 #include "ui/engine/engine_globals.h"
 #include "ui/model/control_ref.h"
+#include "ui/render/base_layer_composition.h"
 #include "ui/render/colour.h"
 #include "ui/render/drawing_primitives.h"
 #include "ui/render/layered_present.h"
@@ -92,7 +93,7 @@ void RedrawRect(WindowRecord& target, const RectF& rect, int present, int restor
   WindowState& state = *target.Owner;
   if (state.Busy == 1) return;
   const IntRect r = RectFToIntRect(rect);
-  if (restoreBackground != 0) CopyRect(target.FrameSurface.Dc, target.BackgroundSurface.Dc, r);
+  if (restoreBackground != 0) RestoreFrameRect(target, rect);
 
   // The controls draw only what the rectangle needs of them; the record is looked up again
   // after them.
@@ -102,8 +103,13 @@ void RedrawRect(WindowRecord& target, const RectF& rect, int present, int restor
   if (!PaintControlsOver(target, rect)) return;
   WindowRecord& window = *ResolveSkin(hwnd, skin);
   draw::ResetClip(window.FrameSurface.Graphics);
-  // A restored rectangle lost its part of the border and of the shadow: draw them again.
-  DrawFrameEdges(window, rect, restoreBackground != 0 ? 1 : 0);
+  // A rectangle restored from the background lost its part of the border and of the
+  // shadow; one restored from the base layer only where the edges lie over controls.
+  if (restoreBackground != 0) {
+    RedrawFrameEdges(window, rect);
+  } else {
+    DrawFrameEdges(window, rect, 0);
+  }
 
   if (window.LayerAlpha == -1 && window.PresentSurface) CopyRect(window.PresentSurface.Dc, window.FrameSurface.Dc, r);
   if (present == 0) return;
@@ -150,6 +156,53 @@ void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges) {
       draw::SetClipRect(graphics, rect, CombineModeReplace);
       DrawShadow(graphics, client, state.FrameStyle, 0, window.Dpi);
     }
+    draw::ResetClip(graphics);
+  }
+}
+
+void RedrawFrameEdges(WindowRecord& window, const RectF& rect) {
+  if (!BaseLayerEnabled() || !window.Base.Key) {
+    DrawFrameEdges(window, rect, 1);
+    return;
+  }
+  const WindowState& state = *window.Owner;
+  if (state.FrameStyle == 1) return;
+  const IntRect r = RectFToIntRect(rect);
+  std::vector<IntRect> parts = EdgesOverControls(window, rect);
+  for (IntRect& part : parts) {
+    part = {std::max(part.Left, r.Left), std::max(part.Top, r.Top), std::min(part.Right, r.Right),
+            std::min(part.Bottom, r.Bottom)};
+  }
+  std::erase_if(parts, [](const IntRect& part) { return part.Left >= part.Right || part.Top >= part.Bottom; });
+  if (parts.empty()) return;
+  const FrameExtent extent = FrameExtentOf(window);
+  const float m = extent.Margin;
+  const float W = extent.Width;
+  const float H = extent.Height;
+  GpGraphics* graphics = window.FrameSurface.Graphics;
+  auto clipToParts = [&] {
+    CombineMode mode = CombineModeReplace;
+    for (const IntRect& part : parts) {
+      draw::SetClipRect(graphics, IntRectToRectF(part), mode);
+      mode = CombineModeUnion;
+    }
+  };
+  clipToParts();
+  DrawBorder(graphics, static_cast<int>(W), static_cast<int>(H), static_cast<int>(m), state.FrameStyle);
+  draw::ResetClip(graphics);
+  // The shadow lies wholly in the margin ring: parts inside the client rectangle leave it.
+  const IntRect inside{static_cast<std::int32_t>(m), static_cast<std::int32_t>(m), static_cast<std::int32_t>(W - m),
+                       static_cast<std::int32_t>(H - m)};
+  const bool reachRing = std::any_of(parts.begin(), parts.end(), [&](const IntRect& part) {
+    return part.Left < inside.Left || part.Top < inside.Top || part.Right > inside.Right || part.Bottom > inside.Bottom;
+  });
+  if (reachRing && window.LayerAlpha != -1 && DesignFrameMarginOf(window.Hwnd) == kShadowMargin) {
+    const RectF client = MakeRectF(m, m, W - 2 * m, H - 2 * m);
+    clipToParts();
+    draw::SetClipRect(graphics, client, CombineModeExclude);
+    GdipGraphicsClear(graphics, ColourToArgb(0xFFFFFF, 0));
+    clipToParts();
+    DrawShadow(graphics, client, state.FrameStyle, 0, window.Dpi);
     draw::ResetClip(graphics);
   }
 }

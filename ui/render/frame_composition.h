@@ -20,6 +20,10 @@ void RedrawRect(int windowIndex, const RectF& rect, int present = 1, int restore
 // Where `rect` reaches into the border zone: clears the margin ring of a layered window
 // inside `rect` and, with redrawEdges, draws the border and the shadow there again.
 void DrawFrameEdges(WindowRecord& window, const RectF& rect, int redrawEdges);
+// After `rect` was restored (RestoreFrameRect) and its controls drawn again: draws the
+// frame edges again where they lie over those controls, or, when the rectangle came from
+// the background, wherever it reaches the border zone (DrawFrameEdges with redrawEdges).
+void RedrawFrameEdges(WindowRecord& window, const RectF& rect);
 // The two-line border around the client rectangle {margin, margin, width - 2 margin, height - 2 margin};
 // in high contrast one square line in the system's frame colour.
 void DrawBorder(GpGraphics* graphics, int width, int height, int margin, int frameStyle);

@@ -1,5 +1,6 @@
 #include "ui/render/title_text.h"
 
+#include <optional>
 #include <string_view>
 
 #include "ui/engine/display_preferences.h"
@@ -35,18 +36,18 @@ std::string_view ShownTitle(std::string_view title) {
   return title.substr(0, end);
 }
 
-// Draws the title into T of the frame surface, with the clip set to T, and shows it when
-// asked to. The clip is reset afterwards.
-void DrawTitleText(WindowRecord& window, std::string_view title, const RectF& t, bool restoreBackground,
-                   bool present) {
+// Draws the title into T of `target` (the frame surface or the base layer), with the clip
+// set to T, and, on the frame surface, shows it when asked to. The clip is reset afterwards.
+void DrawTitleText(WindowRecord& window, Surface& target, std::string_view title, const RectF& t,
+                   bool restoreBackground, bool present) {
   const IntRect r = RectFToIntRect(t);
   if (restoreBackground) {
-    BitBlt(window.FrameSurface.Dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, window.BackgroundSurface.Dc,
-           r.Left, r.Top, SRCCOPY);
+    BitBlt(target.Dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, window.BackgroundSurface.Dc, r.Left, r.Top,
+           SRCCOPY);
   }
 
   const std::string_view text = ShownTitle(title);
-  GpGraphics* graphics = window.FrameSurface.Graphics;
+  GpGraphics* graphics = target.Graphics;
   if (const DisplayPreferences& preferences = CurrentDisplayPreferences(); preferences.HighContrast) {
     // Plain text in the window's text colour: no glow, no halo.
     draw::SetClipRect(graphics, t, CombineModeReplace);
@@ -57,7 +58,7 @@ void DrawTitleText(WindowRecord& window, std::string_view title, const RectF& t,
     return;
   }
   const bool glowDrawn =
-      OsMajorVersion == kGlowTitleSystem && DrawGlowText(window.Hwnd, window.FrameSurface.Dc, text, t, kTitleGlowSize);
+      OsMajorVersion == kGlowTitleSystem && DrawGlowText(window.Hwnd, target.Dc, text, t, kTitleGlowSize);
   if (!glowDrawn) {
     const ARGB colour = ColourToArgb(IsAreaDark(window, t) ? 0xFFFFFF : 0x000000, kTitleAlpha);
     // The halo reaches a little beyond the title rectangle; it stays inside, so that
@@ -69,6 +70,15 @@ void DrawTitleText(WindowRecord& window, std::string_view title, const RectF& t,
   }
 
   if (present) RedrawRect(window, t, 1, 0);
+}
+
+// The title rectangle when the caption of `window` shows a title; none otherwise.
+std::optional<RectF> ShownTitleRect(const WindowRecord& window, int captionButtonCount) {
+  const WindowState& state = *window.Owner;
+  if (state.FrameStyle == 1 || state.CaptionFlags == 0 || !(state.CaptionFlags & CaptionTitle)) return std::nullopt;
+  const RectF t = TitleRect(window, captionButtonCount);
+  if (!FloatGreater(t.Width, 0)) return std::nullopt;
+  return t;
 }
 
 }  // namespace
@@ -88,10 +98,9 @@ RectF TitleRect(const WindowRecord& window, int captionButtonCount) {
 
 void DrawTitle(WindowRecord& window, const std::string& title, int captionButtonCount, bool restoreBackground,
                bool present) {
-  const WindowState& state = *window.Owner;
-  if (state.FrameStyle == 1 || state.CaptionFlags == 0 || !(state.CaptionFlags & CaptionTitle)) return;
-  const RectF t = TitleRect(window, captionButtonCount);
-  if (!FloatGreater(t.Width, 0)) return;
+  const std::optional<RectF> shown = ShownTitleRect(window, captionButtonCount);
+  if (!shown) return;
+  const RectF t = *shown;
 
   // The title is drawn whole, whatever clip the caller set (a control's paint may change the
   // title); that clip is given back afterwards.
@@ -99,10 +108,21 @@ void DrawTitle(WindowRecord& window, const std::string& title, int captionButton
   GpRegion* created = nullptr;
   RegionOwner callerClip{GdipCreateRegion(&created) == Ok ? created : nullptr};
   if (callerClip && GdipGetClip(window.FrameSurface.Graphics, callerClip) != Ok) callerClip.Reset();
-  DrawTitleText(window, title, t, restoreBackground, present);
+  DrawTitleText(window, window.FrameSurface, title, t, restoreBackground, present);
   // The redraw of a presented title paints controls, whose hooks may let the window go.
   if (!callerClip) return;
   if (WindowRecord* still = FindRecord(WindowIndexOf(host)); still == &window) {
     GdipSetClipRegion(window.FrameSurface.Graphics, callerClip, CombineModeReplace);
+  }
+}
+
+bool TitleShown(const WindowRecord& window, int captionButtonCount) {
+  return ShownTitleRect(window, captionButtonCount).has_value();
+}
+
+void DrawTitleOnto(WindowRecord& window, Surface& target, const std::string& title, int captionButtonCount,
+                   bool restoreBackground) {
+  if (const std::optional<RectF> t = ShownTitleRect(window, captionButtonCount)) {
+    DrawTitleText(window, target, title, *t, restoreBackground, false);
   }
 }

@@ -22,3 +22,11 @@ RectF TitleRect(const WindowRecord& window, int captionButtonCount);
 // window, a caption without a title, or a title rectangle without width.
 void DrawTitle(WindowRecord& window, const std::string& title, int captionButtonCount, bool restoreBackground,
                bool present);
+
+// True when the caption of `window` draws a title: not picture-shaped, the title flag set
+// and a title rectangle with width.
+bool TitleShown(const WindowRecord& window, int captionButtonCount);
+// Draws `title` into `target` (the window's base layer) as DrawTitle draws it into the frame
+// surface, first restoring its rectangle from the background when asked to; shows nothing.
+void DrawTitleOnto(WindowRecord& window, Surface& target, const std::string& title, int captionButtonCount,
+                   bool restoreBackground);

@@ -7,6 +7,7 @@
 #include "ui/model/window_model.h"
 #include "ui/render/background.h"
 #include "ui/render/background_picture.h"
+#include "ui/render/base_layer_composition.h"
 #include "ui/render/frame_composition.h"
 #include "ui/render/title_text.h"
 #include "ui/window/skin_window.h"
@@ -25,27 +26,9 @@ HICON WindowIcon(HWND window) {
   return icon;
 }
 
-// The window's icon as a picture for `dpi`: at another scale the icon's frame of the scaled
-// size, where the system finds the icon's resource (the program's icon has 16, 20, 24, 32,
-// 40, 48 and 64-px frames); else the window's icon as it is, drawn at the size. Empty in high
-// contrast, which draws in system colours only. Asking the window for its icon is a call out.
-GdipImage IconPicture(HWND window, int dpi) {
-  GdipImage icon;
-  const HICON handle = CurrentDisplayPreferences().HighContrast ? nullptr : WindowIcon(window);
-  if (!handle) return icon;
-  HICON sized = nullptr;
-  if (dpi != kDesignDpi) {
-    const int side = ScaleToDpi(kIconSize, dpi);
-    sized = static_cast<HICON>(CopyImage(handle, IMAGE_ICON, side, side, LR_COPYFROMRESOURCE));
-  }
-  if (sized) {
-    icon.LoadFromIcon(sized);
-    DestroyIcon(sized);
-  } else {
-    icon.LoadFromIcon(handle);
-  }
-  return icon;
-}
+// The icon the caption draws: none in high contrast, which draws in system colours only.
+// Asking the window for its icon is a call out.
+HICON CaptionIconOf(HWND window) { return CurrentDisplayPreferences().HighContrast ? nullptr : WindowIcon(window); }
 
 }  // namespace
 
@@ -69,6 +52,75 @@ int SkinWindow::Repaint(std::optional<std::span<const std::uint8_t>> picture, st
 }
 
 void SkinWindow::RebuildFrame(HWND window, std::optional<int> themeColour, bool deferred) {
+  // What the application draws in its paint routines may change from one frame to the next:
+  // such a window builds every frame from its background.
+  if (!BaseLayerEnabled() || OnBackgroundPainted || OnFramePainted) {
+    RebuildFrameFromBackground(window, themeColour, deferred);
+    return;
+  }
+  // Controls, the messages that ask for the icon and the title, and the region below can
+  // start another repaint (or end the skin) before this one is done; the later repaint then
+  // owns the frame and this one stops. No record is held across them: record() looks it up
+  // again after each, once superseded() said it is still there.
+  Busy = 1;
+  const unsigned generation = ++RepaintGeneration;
+  const CallOutGuard guard(*this, window);
+  const auto superseded = [&] { return !guard.WindowThere() || RepaintGeneration != generation; };
+  const auto record = [this]() -> WindowRecord& { return *FindRecord(WindowIndex); };
+
+  DecideThemeColour(*this, themeColour);
+  const int m = FrameMarginOf(window);
+  const int designMargin = DesignFrameMarginOf(window);
+  const int W = WindowSize.Width;
+  const int H = WindowSize.Height;
+
+  HICON icon = nullptr;
+  std::string title;
+  if (FrameStyle != 1) {
+    if (CaptionFlags & CaptionIcon) {
+      icon = CaptionIconOf(window);
+      if (superseded()) return;
+      IconControl.Move(static_cast<float>(designMargin + kIconInset), static_cast<float>(designMargin + kIconInset));
+      if (superseded()) return;
+    }
+    char text[MaxTitleBytes + 1] = {};
+    GetWindowTextA(window, text, sizeof text);
+    if (superseded()) return;
+    title = text;
+  }
+  LayoutCaptionButtons(designMargin);
+  if (superseded()) return;
+
+  // What lies below the controls is composed again only when something it shows changed.
+  const RectF whole = MakeRectF(0, 0, static_cast<float>(W), static_cast<float>(H));
+  {
+    WindowRecord& current = record();
+    const BaseLayerKey key =
+        BaseLayerKeyOf(current, designMargin, icon, title, static_cast<int>(CaptionButtons.size()));
+    if (!current.Base.Holds(key)) ComposeBaseLayer(current, key);
+    RestoreFrameRect(current, whole);
+  }
+  if (!PaintControls(record()) || superseded()) return;
+
+  if (FrameStyle != 1 && record().LayerAlpha == -1) {
+    ApplyWindowRegion(window, W, H, m, FrameStyle);
+    if (superseded()) return;
+  }
+  RedrawFrameEdges(record(), whole);
+
+  // With animations off the new frame shows at once.
+  if (deferred && CurrentDisplayPreferences().Animations) {
+    // The fade-in shows the new frame step by step and ends the busy state.
+    FadeLevel = 0;
+    StartTimer(window, FadeTimerId);
+    return;
+  }
+
+  ShowWholeFrame(record(), W, H);
+  Busy = 0;
+}
+
+void SkinWindow::RebuildFrameFromBackground(HWND window, std::optional<int> themeColour, bool deferred) {
   // Application routines, controls, the messages that ask for the icon and the title, and
   // the region below can start another repaint (or end the skin) before this one is done;
   // the later repaint then owns the frame and this one stops. No record is held across
@@ -85,6 +137,7 @@ void SkinWindow::RebuildFrame(HWND window, std::optional<int> themeColour, bool 
   const int W = WindowSize.Width;
   const int H = WindowSize.Height;
 
+  record().Base.Invalidate();
   BuildBackground(record(), m);
   if (OnBackgroundPainted) {
     const PaintedRoutine routine = OnBackgroundPainted;  // it may replace itself
@@ -99,13 +152,14 @@ void SkinWindow::RebuildFrame(HWND window, std::optional<int> themeColour, bool 
 
   if (FrameStyle != 1) {
     if (CaptionFlags & CaptionIcon) {
-      const GdipImage icon = IconPicture(window, record().Dpi);  // released when the repaint ends
+      const HICON handle = CaptionIconOf(window);
       if (superseded()) return;
       const int dpi = record().Dpi;
+      const GdipImage* icon = handle ? &IconFrameAt(record(), handle, dpi) : nullptr;
       const int at = ScaleToDpi(designMargin + kIconInset, dpi);
       const int size = ScaleToDpi(kIconSize, dpi);
       const Surface& background = record().BackgroundSurface;
-      if (icon.GetHandle()) GdipDrawImageRectI(background.Graphics, icon.GetHandle(), at, at, size, size);
+      if (icon && icon->GetHandle()) GdipDrawImageRectI(background.Graphics, icon->GetHandle(), at, at, size, size);
       BitBlt(record().FrameSurface.Dc, at, at, size, size, background.Dc, at, at, SRCCOPY);
       IconControl.Move(static_cast<float>(designMargin + kIconInset), static_cast<float>(designMargin + kIconInset));
       if (superseded()) return;
@@ -158,9 +212,16 @@ void SkinWindow::RebuildFrame(HWND window, std::optional<int> themeColour, bool 
 }
 
 void SkinWindow::DrawTitle(const std::string& title, bool restoreBackground, bool present) {
-  if (WindowRecord* record = FindRecord(WindowIndex)) {
-    ::DrawTitle(*record, title, static_cast<int>(CaptionButtons.size()), restoreBackground, present);
+  WindowRecord* record = FindRecord(WindowIndex);
+  if (!record) return;
+  const int buttons = static_cast<int>(CaptionButtons.size());
+  // A new title goes into the kept base layer, and its rectangle is redrawn from there
+  // with the controls over it.
+  if (restoreBackground && RetitleBaseLayer(*record, title, buttons)) {
+    if (present && TitleShown(*record, buttons)) RedrawRect(*record, TitleRect(*record, buttons), 1, 1);
+    return;
   }
+  ::DrawTitle(*record, title, buttons, restoreBackground, present);
 }
 
 GpImage* SkinWindow::BackgroundImageHandle(std::optional<GpImage*> handle) {

@@ -237,6 +237,7 @@ void SkinWindow::Detach(HWND window) {
   if (record) {
     for (const ControlTimer& timer : record->ControlTimers) KillTimer(window, timer.Id);
     if (record->LayerAlpha != -1) record->PresentSurface.Release();
+    record->Base = {};
     record->BackgroundSurface.Release();
     record->FrameSurface.Release();
     record->WindowDc.Reset();

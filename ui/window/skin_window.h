@@ -181,6 +181,9 @@ class SkinWindow : public WindowState {
   // icon, title, caption buttons, controls, border and shadow, then shows the frame (or
   // starts the fade-in when deferred).
   void RebuildFrame(HWND window, std::optional<int> themeColour, bool deferred);
+  // The same, every layer built again from the background, as a window whose application
+  // draws in its paint routines needs it.
+  void RebuildFrameFromBackground(HWND window, std::optional<int> themeColour, bool deferred);
   // Offers a key to the application's routine, then (unless it took it) to the focus control.
   void SendKeyToFocusControl(HWND window, const KeyRoutine& handler, UINT message, WPARAM key, LPARAM lParam);
   // Calls a control-event routine with the control's id, reference and kind, if the control

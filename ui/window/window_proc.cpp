@@ -305,10 +305,16 @@ LRESULT SkinWindow::FinishMessage(HWND window, UINT message, WPARAM wParam, LPAR
 
 void SkinWindow::HandleSize(HWND window, int width, int height) {
   if (width == 0 && height == 0) return;
+  // A size message that keeps the size (the first showing of the window sends one) keeps
+  // the surfaces and the base layer: the repaint below then only recomposes.
+  const bool resized = width != WindowSize.Width || height != WindowSize.Height;
   WindowSize = {width, height};
   WindowRecord& record = RecordOf(WindowIndex);
-  CreateSurface(width, height, record.BackgroundSurface);
-  if (record.LayerAlpha != -1) CreateSurface(width, height, record.PresentSurface);
+  if (resized) {
+    CreateSurface(width, height, record.BackgroundSurface);
+    record.Base.Invalidate();  // its parts restored from the background would be blank now
+    if (record.LayerAlpha != -1) CreateSurface(width, height, record.PresentSurface);
+  }
   if (OnResized && !ChangingDpi) {
     const ResizedRoutine routine = OnResized;  // it may replace itself
     const CallOutGuard guard(*this, window);
