@@ -8,7 +8,8 @@
 # linked into it.
 # The 32-bit one is also reproducible: a second build of the same sources, copied to another
 # folder and built in another folder, gives the same bytes, and no folder of this machine
-# is named in it (MORVANE_REPRO_CHECK=0 leaves that out).
+# is named in it (MORVANE_REPRO_CHECK=0 leaves that out; --reproducible checks only that).
+# Usage: scripts/check-binaries.sh [--reproducible] EXE...
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SYSTEM_DLLS='^(kernel32|user32|gdi32|comdlg32|ole32|oleaut32|shlwapi|advapi32|shell32|msvcrt|ntdll)\.dll$'
@@ -24,6 +25,8 @@ NEWER_THAN_XP='^(UpdateLayeredWindowIndirect|GetTickCount64|DrawThemeTextEx|Init
 # (ui/engine/display_dpi.cpp), so neither build may import one, and neither imports shcore.dll.
 DPI_ROUTINES='^(GetDpiForWindow|GetDpiForSystem|GetSystemDpiForProcess|GetDpiFromDpiAwarenessContext|GetSystemMetricsForDpi|SystemParametersInfoForDpi|AdjustWindowRectExForDpi|EnableNonClientDpiScaling|SetProcessDpiAwarenessContext|SetThreadDpiAwarenessContext|GetThreadDpiAwarenessContext|GetWindowDpiAwarenessContext|GetAwarenessFromDpiAwarenessContext|AreDpiAwarenessContextsEqual|IsValidDpiAwarenessContext|GetDpiAwarenessContextForProcess|SetProcessDPIAware|IsProcessDPIAware|SetProcessDpiAwarenessInternal|GetProcessDpiAwarenessInternal|SetThreadDpiHostingBehavior|GetThreadDpiHostingBehavior|GetWindowDpiHostingBehavior|SetDialogDpiChangeBehavior|GetDialogDpiChangeBehavior|SetDialogControlDpiChangeBehavior|GetDialogControlDpiChangeBehavior|LogicalToPhysicalPoint|PhysicalToLogicalPoint|LogicalToPhysicalPointForPerMonitorDPI|PhysicalToLogicalPointForPerMonitorDPI|GetDpiForMonitor|GetProcessDpiAwareness|SetProcessDpiAwareness|GetDpiForShellUIComponent|GetScaleFactorForMonitor|GetScaleFactorForDevice|RegisterScaleChangeNotifications|RevokeScaleChangeNotifications|RegisterScaleChangeEvent|UnregisterScaleChangeEvent|OpenThemeDataForDpi|[A-Za-z]*(Dpi|DPI)[A-Za-z]*|[A-Za-z]*ScaleFactor[A-Za-z]*)$'
 fail=0
+only_reproducible=0
+if [ "${1:-}" = --reproducible ]; then only_reproducible=1; shift; fi
 
 # The DLLs a PE file imports on first call, and their routines: "dll routine" a line ("#N" for
 # one imported by ordinal, "-" for a DLL with none). They are read from the file's delay-import
@@ -85,6 +88,8 @@ first_call_imports() {
     }'
 }
 
+# The import checks (all of them but with --reproducible).
+if [ "$only_reproducible" = 0 ]; then
 for exe in "$@"; do
   dump=$(x86_64-w64-mingw32-objdump -p "$exe")
   magic=$(grep -m1 '^Magic' <<<"$dump" | awk '{print $2}')
@@ -137,6 +142,8 @@ if command -v "$CXX32" >/dev/null 2>&1; then
     [ -z "$newer" ] || { echo "$CXX32 $lib references what Windows XP lacks: $newer"; fail=1; }
   done
 fi
+fi  # the import checks
+
 # Reproducibility of the shipped exe. The second tree is kept between runs (build/repro), so
 # only what changed since is built again there; its sources are copied with their times, so
 # an unchanged file is not compiled again.

@@ -5,6 +5,12 @@
 # no 32-bit code). Sets up the machine and the Wine prefixes first, and prints the time of
 # each step.
 # Usage: scripts/test.sh        (idempotent; safe to run again)
+#
+# The two cores are kept busy. The userlands (once per machine) and the Wine prefixes (once
+# per checkout) are made while the trees build. The checks that need only the builds, the
+# second build of the shipped exe and the native suite, then run at the lowest priority
+# beside the Wine suites, in the time those leave idle; their output and their verdict come
+# at the end.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -14,15 +20,50 @@ whole=$SECONDS
 timing=()
 bash scripts/setup-machine.sh --no-userlands
 timing+=("packages: $SECONDS s")
-# The userlands are made (once per machine) while the trees build; the Wine steps wait for
-# them. A run that stops early takes the unfinished userland job with it.
 mkdir -p build
-set -m  # the job gets a process group of its own
-{ bash scripts/wine32-root.sh && bash scripts/wine10-root.sh; } >build/userlands.log 2>&1 &
-userlands=$!
-set +m
-stop_userlands() { kill -- "-$userlands" 2>/dev/null || true; }
-trap stop_userlands EXIT
+
+# Jobs in the background, each in a process group of its own, so that a run that stops early
+# takes the unfinished ones with it.
+background=()
+on_exit=()
+finish() {
+  local step job
+  for step in "${on_exit[@]}"; do $step || true; done
+  for job in "${background[@]}"; do kill -- "-$job" 2>/dev/null || true; done
+}
+trap finish EXIT
+# start_background NAME NICENESS FUNCTION: runs FUNCTION (a function of this script) with its
+# output in build/NAME.log; $job_NAME is its process.
+start_background() {
+  local name=$1 niceness=$2 function=$3
+  set -m
+  nice -n "$niceness" bash -c "set -euo pipefail; JOBS=$JOBS; $(declare -f "$function"); $function" \
+    >"build/$name.log" 2>&1 &
+  local job=$!
+  set +m
+  background+=("$job")
+  printf -v "job_$name" %s "$job"
+}
+# wait_background NAME: waits for it and prints its output; fails as it failed.
+wait_background() {
+  local name=$1 job_var="job_$1" result=0
+  wait "${!job_var}" || result=$?
+  sed 's/^/  /' "build/$name.log"
+  return "$result"
+}
+
+# The Wine prefixes the suites run in: the host Wine's at once, the userlands' Wines' once the
+# userlands are there.
+prefixes() {
+  local started=$SECONDS
+  bash scripts/test-prefixes.sh 8
+  bash scripts/wine32-root.sh
+  bash scripts/wine10-root.sh
+  bash scripts/test-prefixes.sh 10
+  MORVANE_WINE=32 bash scripts/wine32 --session bash scripts/test-prefixes.sh 32
+  echo "userlands and Wine prefixes ready after $((SECONDS - started)) s"
+}
+start_background prefixes 0 prefixes
 
 echo "== layers"
 bash scripts/check-layers.sh
@@ -38,30 +79,35 @@ cmake -S . -B build/x86_64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/x86_64 -j "$JOBS"
 
-bash scripts/check-binaries.sh build/i686/Morvane.exe build/x86_64/Morvane.exe
+MORVANE_REPRO_CHECK=0 bash scripts/check-binaries.sh build/i686/Morvane.exe build/x86_64/Morvane.exe
 timing+=("builds and checks: $((SECONDS - started)) s")
 
-status=0
-if [ -f tests/native/CMakeLists.txt ]; then
+# Beside the Wine suites: the second build of the shipped exe, then the native suite.
+aside() {
+  local started=$SECONDS
+  echo "== reproducibility of the shipped exe"
+  bash scripts/check-binaries.sh --reproducible build/i686/Morvane.exe
+  echo "reproducibility: $((SECONDS - started)) s"
+  started=$SECONDS
   echo "== native: portable logic with sanitizers and fuzzing"
   cmake -S tests/native -B build/native -G Ninja >/dev/null
   cmake --build build/native -j "$JOBS"
-  started=$SECONDS
-  ctest --test-dir build/native --output-on-failure -j "$JOBS" || status=1
-  timing+=("native suite: $((SECONDS - started)) s")
-fi
+  ctest --test-dir build/native --output-on-failure -j "$JOBS"
+  echo "native build and suite: $((SECONDS - started)) s"
+}
+start_background aside 19 aside
 
-echo "== userlands"
+echo "== userlands and Wine prefixes"
 started=$SECONDS
-wait "$userlands" || { cat build/userlands.log; echo "the userlands could not be made" >&2; exit 1; }
-cat build/userlands.log
-timing+=("userlands, left after the builds: $((SECONDS - started)) s")
+wait_background prefixes || { echo "the userlands or the Wine prefixes could not be made" >&2; exit 1; }
+timing+=("userlands and prefixes, left after the builds: $((SECONDS - started)) s")
 
+status=0
 echo "== tests under Wine: 64-bit build, the host's Wine 8"
 source scripts/wine-env.sh 2>/dev/null
 wine_prefix_ready test
 wine_display_ready
-trap wine_shutdown EXIT
+on_exit+=(wine_shutdown)
 wine_keep_alive
 started=$SECONDS
 # Starts that Wine failed and scripts/wine-run made again: a few across a suite are the
@@ -104,6 +150,11 @@ if [ -e /proc/sys/fs/binfmt_misc/i386 ] || grep -q " $userland/" /proc/self/moun
   echo "the 32-bit session left an emulator entry or a mount behind on the host" >&2
   status=1
 fi
+
+echo "== beside the suites: reproducibility and the native suite"
+started=$SECONDS
+wait_background aside || status=1
+timing+=("reproducibility and native suite, left after the Wine suites: $((SECONDS - started)) s")
 
 echo "== time"
 printf '  %s\n' "${timing[@]}" "whole: $((SECONDS - whole)) s"

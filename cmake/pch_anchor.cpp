@@ -1,0 +1,1 @@
+// The target that precompiles the shared headers needs one source; it holds nothing.
