@@ -477,8 +477,8 @@ TEST_F(BaseLayerTest, EveryLookShowsTheBitsOfTheFrameBuiltFromTheBackground) {
       PaintControl(captionButton);
       shown.push_back(Shown(skin));
       // The mouse over the middle button, away, and back: the hover look again.
-      for (const LPARAM at : {point(150, 90), point(150, 150), point(160, 95), point(150, 150)}) {
-        SendMessageA(host, WM_MOUSEMOVE, 0, at);
+      for (const LPARAM mouse : {point(150, 90), point(150, 150), point(160, 95), point(150, 150)}) {
+        SendMessageA(host, WM_MOUSEMOVE, 0, mouse);
         shown.push_back(Shown(skin));
         RedrawRect(skin.WindowIndex, places[7]);
         shown.push_back(Shown(skin));

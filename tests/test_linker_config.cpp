@@ -1047,7 +1047,9 @@ TEST_F(LinkerConfigTest, TakenTemporaryNamesNeverLeadToAWriteInPlace) {
   };
   const std::string spared = "link~9c4";
   for (int number = 0; number < 0x1000; ++number) {
-    if (nameOf(number) != spared) ASSERT_TRUE(CreateDirectoryA((tools + nameOf(number)).c_str(), nullptr));
+    if (nameOf(number) != spared) {
+      ASSERT_TRUE(CreateDirectoryA((tools + nameOf(number)).c_str(), nullptr));
+    }
   }
   link_ini_writer_detail::OpenInPlace = DeniedOpen;  // a write in place fails, and is seen
 

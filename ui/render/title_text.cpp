@@ -96,24 +96,40 @@ RectF TitleRect(const WindowRecord& window, int captionButtonCount) {
                    static_cast<float>(ScaleToDpi(kTitleHeight, dpi)));
 }
 
+namespace {
+
+// Runs `draw` on the frame of `window` whatever clip the caller set on it (a control's paint
+// may change the title), and gives that clip back afterwards unless the window went away
+// meanwhile: the redraw of a shown title paints controls, whose hooks may let it go.
+template <typename Draw>
+void KeepingCallersClip(WindowRecord& window, Draw draw) {
+  const HWND host = window.Hwnd;
+  GpRegion* created = nullptr;
+  RegionOwner callerClip{GdipCreateRegion(&created) == Ok ? created : nullptr};
+  if (callerClip && GdipGetClip(window.FrameSurface.Graphics, callerClip) != Ok) callerClip.Reset();
+  draw();
+  if (!callerClip) return;
+  if (WindowRecord* still = FindRecord(WindowIndexOf(host)); still == &window) {
+    GdipSetClipRegion(window.FrameSurface.Graphics, callerClip, CombineModeReplace);
+  }
+}
+
+}  // namespace
+
 void DrawTitle(WindowRecord& window, const std::string& title, int captionButtonCount, bool restoreBackground,
                bool present) {
   const std::optional<RectF> shown = ShownTitleRect(window, captionButtonCount);
   if (!shown) return;
   const RectF t = *shown;
+  // The title is drawn whole, whatever clip the caller set.
+  KeepingCallersClip(window, [&] { DrawTitleText(window, window.FrameSurface, title, t, restoreBackground, present); });
+}
 
-  // The title is drawn whole, whatever clip the caller set (a control's paint may change the
-  // title); that clip is given back afterwards.
-  const HWND host = window.Hwnd;
-  GpRegion* created = nullptr;
-  RegionOwner callerClip{GdipCreateRegion(&created) == Ok ? created : nullptr};
-  if (callerClip && GdipGetClip(window.FrameSurface.Graphics, callerClip) != Ok) callerClip.Reset();
-  DrawTitleText(window, window.FrameSurface, title, t, restoreBackground, present);
-  // The redraw of a presented title paints controls, whose hooks may let the window go.
-  if (!callerClip) return;
-  if (WindowRecord* still = FindRecord(WindowIndexOf(host)); still == &window) {
-    GdipSetClipRegion(window.FrameSurface.Graphics, callerClip, CombineModeReplace);
-  }
+void RedrawTitleRect(WindowRecord& window, int captionButtonCount, bool present) {
+  const std::optional<RectF> shown = ShownTitleRect(window, captionButtonCount);
+  if (!shown) return;
+  const RectF t = *shown;
+  KeepingCallersClip(window, [&] { RedrawRect(window, t, present ? 1 : 0, 1); });
 }
 
 bool TitleShown(const WindowRecord& window, int captionButtonCount) {

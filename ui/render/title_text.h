@@ -23,6 +23,11 @@ RectF TitleRect(const WindowRecord& window, int captionButtonCount);
 void DrawTitle(WindowRecord& window, const std::string& title, int captionButtonCount, bool restoreBackground,
                bool present);
 
+// Redraws the title rectangle of the frame of `window` (a kept base layer holding the new
+// title) with the controls over it, whatever clip the caller set, and shows it when asked.
+// Nothing is redrawn where the caption shows no title.
+void RedrawTitleRect(WindowRecord& window, int captionButtonCount, bool present);
+
 // True when the caption of `window` draws a title: not picture-shaped, the title flag set
 // and a title rectangle with width.
 bool TitleShown(const WindowRecord& window, int captionButtonCount);

@@ -215,10 +215,10 @@ void SkinWindow::DrawTitle(const std::string& title, bool restoreBackground, boo
   WindowRecord* record = FindRecord(WindowIndex);
   if (!record) return;
   const int buttons = static_cast<int>(CaptionButtons.size());
-  // A new title goes into the kept base layer, and its rectangle is redrawn from there
-  // with the controls over it.
+  // A new title goes into the kept base layer, and its rectangle of the frame is redrawn
+  // from there with the controls over it; shown at once only where asked.
   if (restoreBackground && RetitleBaseLayer(*record, title, buttons)) {
-    if (present && TitleShown(*record, buttons)) RedrawRect(*record, TitleRect(*record, buttons), 1, 1);
+    RedrawTitleRect(*record, buttons, present);
     return;
   }
   ::DrawTitle(*record, title, buttons, restoreBackground, present);
