@@ -7,10 +7,10 @@
 # Usage: scripts/test.sh        (idempotent; safe to run again)
 #
 # The two cores are kept busy. The userlands (once per machine) and the Wine prefixes (once
-# per checkout) are made while the trees build. The work that needs only the builds, the
-# second build of the shipped exe and the native build, then runs at the lowest priority
-# beside the Wine suites, in the time those leave idle; its output and verdict come at the
-# end, and the native suite after it.
+# per checkout) are made while the trees build. The work that needs only the builds then runs
+# beside the Wine suites: the second build of the shipped exe and the native build at the
+# lowest priority, in the time the suites leave idle, and the native suite after them; its
+# output and verdict come at the end.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -82,21 +82,24 @@ cmake --build build/x86_64 -j "$JOBS"
 MORVANE_REPRO_CHECK=0 bash scripts/check-binaries.sh build/i686/Morvane.exe build/x86_64/Morvane.exe
 timing+=("builds and checks: $((SECONDS - started)) s")
 
-# Beside the Wine suites: the second build of the shipped exe, then the native build. Both only
-# compile; the native suite runs after the Wine suites, since its fuzzers' time limits count
-# time that the lowest priority may not get.
+# Beside the Wine suites: the second build of the shipped exe and the native build, at the
+# lowest priority, then the native suite at the usual one, since its fuzzers' time limits
+# count time that the lowest priority may not get.
 aside() {
   local started=$SECONDS
   echo "== reproducibility of the shipped exe"
-  bash scripts/check-binaries.sh --reproducible build/i686/Morvane.exe
+  nice -n 19 bash scripts/check-binaries.sh --reproducible build/i686/Morvane.exe
   echo "reproducibility: $((SECONDS - started)) s"
   started=$SECONDS
-  echo "== native build: portable logic with sanitizers and fuzzing"
+  echo "== native: portable logic with sanitizers and fuzzing"
   cmake -S tests/native -B build/native -G Ninja >/dev/null
-  cmake --build build/native -j "$JOBS"
+  nice -n 19 cmake --build build/native -j "$JOBS"
   echo "native build: $((SECONDS - started)) s"
+  started=$SECONDS
+  ctest --test-dir build/native --output-on-failure -j "$JOBS"
+  echo "native suite: $((SECONDS - started)) s"
 }
-start_background aside 19 aside
+start_background aside 0 aside
 
 echo "== userlands and Wine prefixes"
 started=$SECONDS
@@ -152,17 +155,10 @@ if [ -e /proc/sys/fs/binfmt_misc/i386 ] || grep -q " $userland/" /proc/self/moun
   status=1
 fi
 
-echo "== beside the suites: reproducibility and the native build"
+echo "== beside the suites: reproducibility and the native suite"
 started=$SECONDS
-if wait_background aside; then
-  timing+=("reproducibility and native build, left after the Wine suites: $((SECONDS - started)) s")
-  echo "== native suite: portable logic with sanitizers and fuzzing"
-  started=$SECONDS
-  ctest --test-dir build/native --output-on-failure -j "$JOBS" || status=1
-  timing+=("native suite: $((SECONDS - started)) s")
-else
-  status=1
-fi
+wait_background aside || status=1
+timing+=("reproducibility and native suite, left after the Wine suites: $((SECONDS - started)) s")
 
 echo "== time"
 printf '  %s\n' "${timing[@]}" "whole: $((SECONDS - whole)) s"
